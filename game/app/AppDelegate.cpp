@@ -1,0 +1,61 @@
+#include "app/AppDelegate.h"
+
+#include "app/SceneRegistry.h"
+#include "app/SettingsKeys.h"
+#include "core/Log.h"
+#include "frontend/Policy.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Settings.h"
+#include "scene/Scene.h"
+
+#include <memory>
+
+namespace {
+std::string startScene;
+}
+
+void AppDelegate::setStartScene(const std::string& className) {
+    startScene = className;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    rt::Director& director = rt::Director::instance();
+    if (!director.hasView()) director.createView("thisGame");
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 30);
+    director.setDesignResolution({960, 640});
+
+    rt::FileUtils& files = rt::FileUtils::instance();
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+        files.addSearchPath(path);
+
+    std::unique_ptr<rt::Scene> first = Policy::createScene();
+    rt::Settings& settings = rt::Settings::instance();
+    settings.setBoolForKey(keys::kIsAdLoaded, false);
+    settings.setBoolForKey(keys::kIsHandAppear, true);
+
+    if (!startScene.empty()) {
+        if (auto chosen = sceneRegistry::create(startScene))
+            first = std::move(chosen);
+        else
+            rt::log("no scene class named %s; starting with the launch scene", startScene.c_str());
+    }
+    director.runWithScene(std::move(first));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    rt::Director::instance().stopAnimation();
+    rt::Settings::instance().flush();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    rt::Director::instance().startAnimation();
+}
+
+void lumoraStartupHook() {
+    static std::unique_ptr<AppDelegate> delegate;
+    rt::logTagged("main", "native module loaded");
+    if (!delegate) delegate = std::make_unique<AppDelegate>();
+}

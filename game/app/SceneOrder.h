@@ -1,0 +1,34 @@
+// The fixed play order of the ten activities and its two numberings: the scene number (0..9, used by the
+// selection hub and the next buttons) and the activity number (scene number + 1, used by the level-up popup).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace rt {
+class Scene;
+}
+
+inline constexpr int kSceneCount = 10;
+
+// The activity scene class of each scene number, in play order.
+inline constexpr std::array<std::string_view, kSceneCount> kActivityClasses = {
+    "GamePlaySceneDrawing",  "GamePlaySceneCackMake", "GamePlayScenePoolClean", "GamePlayScenePlanting",
+    "GamePlaySceneSpa",      "GamePlaySceneMakeUp",   "GamePlaySceneDressUp",   "GamePlaySceneHouseMake",
+    "GamePlaySceneModeling", "GamePlaySceneCanDress",
+};
+
+constexpr int activityNumberOf(int sceneNumber) {
+    return sceneNumber + 1;
+}
+constexpr int sceneNumberOf(int activityNumber) {
+    return activityNumber - 1;
+}
+constexpr bool isSceneNumber(int n) {
+    return n >= 0 && n < kSceneCount;
+}
+
+// Builds the activity scene with this scene number; null (logged "activity N is not built yet") for an
+// activity that does not exist yet or a number out of range.
+std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber);

@@ -1,0 +1,120 @@
+#include "Player.h"
+
+#include "SimulatedHost.h"
+#include "app/AppDelegate.h"
+#include "audio/AudioEngine.h"
+#include "core/Log.h"
+#include "desktop/SdlMixerAudio.h"
+#include "input/EventDispatcher.h"
+#include "platform/Application.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/HostChannel.h"
+#include "platform/Settings.h"
+#include "render/TextureCache.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#ifndef LUMORA_DEFAULT_ASSETS
+#define LUMORA_DEFAULT_ASSETS "assets"
+#endif
+
+std::string Player::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lumora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/lumora";
+    return "lumora-data";
+}
+
+Player::Player(PlayerConfig config) : config_(std::move(config)) {
+    if (config_.assetsDir.empty()) {
+        const char* env = std::getenv("LUMORA_ASSETS");
+        config_.assetsDir = env && *env ? env : LUMORA_DEFAULT_ASSETS;
+    }
+    if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
+
+    rt::Director& director = rt::Director::instance();
+    director.reset();
+    director.setFrameSize({960, 640});
+    director.setExitHandler([this](int status) { exitStatus_ = status; });
+
+    rt::FileUtils& files = rt::FileUtils::instance();
+    files.clearSearchPaths();
+    files.setResourceRoot(config_.assetsDir);
+    files.setWritablePath(config_.dataDir);
+    rt::Settings::instance().open(files.getWritablePath() + "settings.json");
+    rt::TextureCache::instance().removeAllTextures();
+
+    std::unique_ptr<rt::AudioBackend> audio;
+    if (!config_.headless) audio = rt::SdlMixerAudio::create();
+    rt::AudioEngine::instance().setBackend(std::move(audio));
+
+    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent");
+    rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
+}
+
+Player::~Player() {
+    rt::Settings::instance().flush();
+    rt::HostChannel::instance().setTransport(nullptr);
+    rt::Director::instance().setExitHandler(nullptr);
+    rt::Director::instance().reset();
+}
+
+void Player::launch() {
+    lumoraStartupHook();
+    AppDelegate::setStartScene(config_.startScene);
+    if (rt::Application* app = rt::Application::instance()) app->applicationDidFinishLaunching();
+}
+
+void Player::frame() {
+    rt::Director::instance().mainLoop();
+}
+
+void Player::frames(int64_t count) {
+    for (int64_t i = 0; i < count && !ended(); ++i)
+        frame();
+}
+
+void Player::advance(double seconds) {
+    double interval = rt::Director::instance().getAnimationInterval();
+    frames(static_cast<int64_t>(std::llround(seconds / interval)));
+}
+
+double Player::time() const {
+    return rt::Director::instance().getTime();
+}
+
+bool Player::ended() const {
+    return exitStatus_.has_value();
+}
+
+void Player::touch(TouchPhase phase, rt::Vec2 point) {
+    using P = rt::EventDispatcher::TouchPhase;
+    static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
+    rt::Director::instance().eventDispatcher().dispatchTouch(kPhases[static_cast<int>(phase)], 0, point);
+}
+
+void Player::backKey() {
+    auto& events = rt::Director::instance().eventDispatcher();
+    events.dispatchKey(rt::KeyCode::Back, true);
+    events.dispatchKey(rt::KeyCode::Back, false);
+}
+
+void Player::hostMessage(const std::string& json) {
+    rt::HostChannel::instance().deliver(json);
+}
+
+void Player::background() {
+    if (rt::Application* app = rt::Application::instance()) app->applicationDidEnterBackground();
+}
+
+void Player::foreground() {
+    if (rt::Application* app = rt::Application::instance()) app->applicationWillEnterForeground();
+}
+
+bool Player::shot(const std::string& file, std::string& error) {
+    (void)file;
+    error = "shot: this build has no renderer";
+    return false;
+}

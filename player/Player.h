@@ -1,0 +1,59 @@
+// One run of the game on the desktop: sets up the runtime (assets, data folder, settings, audio, host),
+// launches the game, and steps frames on the virtual clock. The script runner and the tests drive it.
+#pragma once
+
+#include "core/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class SimulatedHost;
+
+struct PlayerConfig {
+    bool headless = true;
+    std::string assetsDir;  // the asset pack; empty: the pack the build generated
+    std::string dataDir;    // writable folder and settings store; empty: ~/.local/share/lumora
+    std::string startScene; // --start
+    std::string hostMode = "desktop";
+};
+
+class Player {
+public:
+    explicit Player(PlayerConfig config);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Runs the start-up hook and the launch sequence.
+    void launch();
+    // One frame of game time.
+    void frame();
+    void frames(int64_t count);
+    // Whole frames covering `seconds` of game time.
+    void advance(double seconds);
+
+    // Input, as the platform delivers it (design points).
+    enum class TouchPhase { Down, Move, Up, Cancel };
+    void touch(TouchPhase phase, rt::Vec2 point);
+    void backKey();
+    void hostMessage(const std::string& json);
+    void background();
+    void foreground();
+
+    // Writes the current frame as a PNG; false with a reason when it cannot.
+    bool shot(const std::string& file, std::string& error);
+
+    bool ended() const;
+    std::optional<int> exitStatus() const { return exitStatus_; }
+    const PlayerConfig& config() const { return config_; }
+    double time() const;
+
+    static std::string defaultDataDir();
+
+private:
+    PlayerConfig config_;
+    std::optional<int> exitStatus_;
+    std::unique_ptr<SimulatedHost> host_;
+};

@@ -1,0 +1,21 @@
+// Writes the trace as JSON lines (to a file or standard output), or as a short narration for people.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class TraceWriter {
+public:
+    enum class Style { JsonLines, Narration };
+    // `path` "-" is standard output. Check ok() after construction.
+    TraceWriter(const std::string& path, Style style);
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+    bool ok() const { return out_ != nullptr; }
+
+private:
+    FILE* out_ = nullptr;
+    bool owned_ = false;
+    int observer_ = 0;
+};

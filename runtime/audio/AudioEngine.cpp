@@ -1,0 +1,67 @@
+#include "audio/AudioEngine.h"
+
+#include "core/Log.h"
+#include "core/Trace.h"
+#include "platform/FileUtils.h"
+
+namespace rt {
+
+AudioEngine& AudioEngine::instance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::AudioEngine() : backend_(std::make_unique<SilentAudioBackend>()) {}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    backend_->setMusicVolume(musicVolume_);
+}
+
+std::string AudioEngine::resolve(const std::string& file) {
+    std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty() && reportedMissing_.insert(file).second)
+        log("%s: sound not found; nothing is heard", file.c_str());
+    return path;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    trace().emit("music", {{"op", std::string("play")}, {"file", file}, {"loop", loop}});
+    std::string path = resolve(file);
+    if (!path.empty()) backend_->playMusic(path, loop);
+}
+
+void AudioEngine::stopBackgroundMusic(bool) {
+    trace().emit("music", {{"op", std::string("stop")}});
+    backend_->stopMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+    trace().emit("music", {{"op", std::string("volume")}, {"volume", static_cast<double>(musicVolume_)}});
+    backend_->setMusicVolume(musicVolume_);
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return backend_->isMusicPlaying();
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    unsigned id = nextId_++;
+    trace().emit("sound", {{"file", file}, {"loop", loop}, {"id", static_cast<int64_t>(id)}});
+    std::string path = resolve(file);
+    if (!path.empty()) backend_->playEffect(id, path, loop, pitch, pan, gain);
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    trace().emit("sound_stop", {{"id", static_cast<int64_t>(id)}});
+    backend_->stopEffect(id);
+}
+
+void AudioEngine::stopAllEffects() {
+    trace().emit("sound_stop", {{"all", true}});
+    backend_->stopAllEffects();
+}
+
+} // namespace rt

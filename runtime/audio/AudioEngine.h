@@ -1,0 +1,68 @@
+// Background music and sound effects. The engine resolves names through the search paths, traces every
+// request, and hands the playing to a backend (SDL2_mixer on the desktop, a silent recorder in tests and on
+// machines without an audio device). Effect ids are the engine's own, counted from 1, whatever the backend.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+namespace rt {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // `path` is a full path; the backend may fail quietly (the engine already traced the request).
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual bool isMusicPlaying() const = 0;
+    virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                            float gain) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+// Plays nothing; remembers what would be playing.
+class SilentAudioBackend : public AudioBackend {
+public:
+    void playMusic(const std::string&, bool) override { musicPlaying_ = true; }
+    void stopMusic() override { musicPlaying_ = false; }
+    void setMusicVolume(float) override {}
+    bool isMusicPlaying() const override { return musicPlaying_; }
+    void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+
+private:
+    bool musicPlaying_ = false;
+};
+
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+
+    void playBackgroundMusic(const std::string& file, bool loop);
+    // The music's data stays loaded either way on our backends.
+    void stopBackgroundMusic(bool releaseData = false);
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    bool isBackgroundMusicPlaying() const;
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+
+private:
+    AudioEngine();
+    std::string resolve(const std::string& file);
+
+    std::unique_ptr<AudioBackend> backend_;
+    float musicVolume_ = 1.0f;
+    unsigned nextId_ = 1;
+    std::unordered_set<std::string> reportedMissing_;
+};
+
+} // namespace rt

@@ -1,0 +1,39 @@
+// Real playback through SDL2_mixer. create() returns null (and logs one line) when no audio device can be
+// opened, so the caller falls back to silence and the game goes on.
+#pragma once
+
+#include "audio/AudioEngine.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace rt {
+
+class SdlMixerAudio : public AudioBackend {
+public:
+    static std::unique_ptr<SdlMixerAudio> create();
+    ~SdlMixerAudio() override;
+
+    void playMusic(const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void setMusicVolume(float volume) override;
+    bool isMusicPlaying() const override;
+    void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+
+private:
+    SdlMixerAudio() = default;
+    Mix_Chunk* chunk(const std::string& path);
+
+    _Mix_Music* music_ = nullptr;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<unsigned, int> channels_; // effect id -> mixer channel
+};
+
+} // namespace rt

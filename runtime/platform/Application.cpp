@@ -1,0 +1,19 @@
+#include "platform/Application.h"
+
+namespace rt {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() {
+    current = this;
+}
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+Application* Application::instance() {
+    return current;
+}
+
+} // namespace rt

@@ -1,0 +1,152 @@
+#include "platform/Director.h"
+
+#include "core/MainThreadQueue.h"
+#include "core/Trace.h"
+#include "input/EventDispatcher.h"
+#include "platform/Settings.h"
+#include "scene/Scene.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+void traceScene(const Scene* scene, const char* phase) {
+    if (scene) trace().emit("scene", {{"name", scene->getClassName()}, {"phase", std::string(phase)}});
+}
+} // namespace
+
+Director& Director::instance() {
+    // Never destroyed: nodes destroyed during static teardown still find it.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : events_(std::make_unique<EventDispatcher>()) {}
+
+EventDispatcher& Director::eventDispatcher() {
+    return *events_;
+}
+
+Vec2 Director::convertFromWindow(Vec2 pixel) const {
+    float sx = getScaleX(), sy = getScaleY();
+    return {pixel.x / sx, (frame_.height - pixel.y) / sy};
+}
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    running_ = std::move(scene);
+    firstScenePending_ = true;
+    events_->setSceneRoot(running_.get());
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
+    if (!scene) return;
+    if (!running_) return runWithScene(std::move(scene));
+    if (outgoing_) {
+        // A replacement during a replacement: the scene that was leaving leaves now.
+        finishTransition();
+    }
+    if (firstScenePending_) {
+        firstScenePending_ = false;
+        running_->onEnter();
+        traceScene(running_.get(), "enter");
+    }
+    outgoing_ = std::move(running_);
+    running_ = std::move(scene);
+    transitionElapsed_ = 0;
+    transitionLength_ = fadeSeconds;
+    events_->setSceneRoot(running_.get());
+    events_->setInputBlocked(true);
+    running_->onEnter();
+    traceScene(running_.get(), "enter");
+}
+
+void Director::finishTransition() {
+    std::unique_ptr<Scene> leaving = std::move(outgoing_);
+    events_->setInputBlocked(false);
+    running_->onEnterTransitionDidFinish();
+    traceScene(running_.get(), "ready");
+    if (leaving) {
+        leaving->onExit();
+        traceScene(leaving.get(), "exit");
+        leaving->stopAllActions();
+        NodeGraveyard::instance().bury(std::move(leaving));
+    }
+}
+
+float Director::getTransitionDarkness() const {
+    if (!outgoing_ || transitionLength_ <= 0) return 0;
+    double half = transitionLength_ / 2;
+    double t = transitionElapsed_;
+    return static_cast<float>(t < half ? t / half : std::max(0.0, (transitionLength_ - t) / half));
+}
+
+void Director::mainLoop(double dt) {
+    if (stopped_ || ended_) return;
+    ++frame_count_;
+    time_ = frame_count_ * interval_;
+    trace().setClock(time_, frame_count_);
+
+    MainThreadQueue::instance().drain();
+
+    if (firstScenePending_ && running_) {
+        firstScenePending_ = false;
+        running_->onEnter();
+        traceScene(running_.get(), "enter");
+        running_->onEnterTransitionDidFinish();
+        traceScene(running_.get(), "ready");
+    }
+
+    actions_.update(dt);
+
+    std::vector<Updatable> updatables = updatables_;
+    for (const Updatable& u : updatables)
+        if (!u.alive.expired() && u.node->isRunning()) u.node->update(static_cast<float>(dt));
+
+    if (outgoing_) {
+        transitionElapsed_ += dt;
+        if (transitionElapsed_ >= transitionLength_ - kTimeEpsilon) finishTransition();
+    }
+
+    if (render_) render_(running_.get(), outgoing_.get());
+
+    NodeGraveyard::instance().flush();
+    Settings::instance().flush();
+}
+
+void Director::end(int status) {
+    if (ended_) return;
+    ended_ = true;
+    Settings::instance().flush();
+    trace().emit("exit", {{"status", static_cast<int64_t>(status)}});
+    if (exitHandler_) exitHandler_(status);
+}
+
+void Director::scheduleUpdate(Node* node) {
+    updatables_.push_back({node, node->aliveToken()});
+}
+
+void Director::unscheduleUpdate(Node* node) {
+    std::erase_if(updatables_, [node](const Updatable& u) { return u.node == node; });
+}
+
+void Director::reset() {
+    if (outgoing_) outgoing_->onExit();
+    if (running_ && running_->isRunning()) running_->onExit();
+    outgoing_.reset();
+    running_.reset();
+    firstScenePending_ = false;
+    events_->removeAllEventListeners();
+    events_->setInputBlocked(false);
+    events_->setSceneRoot(nullptr);
+    NodeGraveyard::instance().flush();
+    MainThreadQueue::instance().drain();
+    stopped_ = false;
+    ended_ = false;
+    frame_count_ = 0;
+    time_ = 0;
+    trace().setClock(0, 0);
+}
+
+} // namespace rt

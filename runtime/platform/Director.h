@@ -1,0 +1,127 @@
+// The director: the frame loop on the virtual clock, the running scene and its replacement through a fade,
+// the design resolution, and the process's end. One instance for the process, never destroyed.
+// Main thread only.
+#pragma once
+
+#include "action/ActionManager.h"
+#include "core/Geometry.h"
+#include "core/WeakRef.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Node;
+class Scene;
+class EventDispatcher;
+class RenderQueue;
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- Display ---------------------------------------------------------------------------------------
+    // The design area is stretched to the whole window in x and y independently (no borders, no cropping).
+    void setDesignResolution(Size design) { design_ = design; }
+    Size getDesignSize() const { return design_; }
+    // The area of the design space that is visible: all of it, under stretch to fill.
+    Size getVisibleSize() const { return design_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    Size getWinSize() const { return design_; }
+    // The window's drawable size in device pixels; the platform sets it, and again on every resize.
+    void setFrameSize(Size pixels) { frame_ = pixels; }
+    Size getFrameSize() const { return frame_; }
+    // Device pixels per design point.
+    float getScaleX() const { return design_.width > 0 ? frame_.width / design_.width : 1; }
+    float getScaleY() const { return design_.height > 0 ? frame_.height / design_.height : 1; }
+    // A window point (pixels, origin top left) in design space (origin bottom left).
+    Vec2 convertFromWindow(Vec2 pixel) const;
+    // The view the game draws into; the platform may create it before launch, or the game does.
+    bool hasView() const { return !viewName_.empty(); }
+    void createView(const std::string& name) { viewName_ = name; }
+    const std::string& getViewName() const { return viewName_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- Time ------------------------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    int64_t getFrameCount() const { return frame_count_; }
+    double getTime() const { return time_; }
+
+    // --- Scenes ----------------------------------------------------------------------------------------
+    // The first scene: it is entered, and its entry transition finishes, on the next frame.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Replaces the running scene through a fade through black (see the frame loop for the timing).
+    void replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds = 0.5);
+    Scene* getRunningScene() const { return running_.get(); }
+    // The scene being faded out while a replacement runs; null otherwise.
+    Scene* getOutgoingScene() const { return outgoing_.get(); }
+    bool isInTransition() const { return outgoing_ != nullptr; }
+    // 0..1 black over the picture while a replacement runs (the renderer draws it).
+    float getTransitionDarkness() const;
+
+    // --- Frame loop ------------------------------------------------------------------------------------
+    // One frame: advance the clock by dt, run posted work, actions, updates and the transition, draw,
+    // then destroy removed nodes and flush the settings store. Does nothing while stopped.
+    void mainLoop(double dt);
+    void mainLoop() { mainLoop(interval_); }
+    // Background / foreground: a stopped loop advances nothing.
+    void stopAnimation() { stopped_ = true; }
+    void startAnimation() { stopped_ = false; }
+    bool isAnimationStopped() const { return stopped_; }
+    // The drawing of a frame: the platform installs the renderer's frame function here.
+    void setFrameRenderer(std::function<void(Scene* running, Scene* outgoing)> render) {
+        render_ = std::move(render);
+    }
+
+    // Ends the process cleanly: the settings store is flushed, `exit` is traced, and the platform's exit
+    // handler runs (the player stops its loop; on a device, the process ends).
+    void end(int status = 0);
+    void setExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
+    bool hasEnded() const { return ended_; }
+
+    ActionManager& actionManager() { return actions_; }
+    EventDispatcher& eventDispatcher();
+
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+
+    // Drops every scene and all pending work (tests use it between cases).
+    void reset();
+
+private:
+    Director();
+    void finishTransition();
+
+    Size design_{960, 640};
+    Size frame_{960, 640};
+    std::string viewName_;
+    bool displayStats_ = false;
+    double interval_ = 1.0 / 30;
+    int64_t frame_count_ = 0;
+    double time_ = 0;
+    bool stopped_ = false;
+    bool ended_ = false;
+
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> outgoing_;
+    bool firstScenePending_ = false;
+    double transitionElapsed_ = 0;
+    double transitionLength_ = 0;
+
+    ActionManager actions_;
+    std::unique_ptr<EventDispatcher> events_;
+    struct Updatable {
+        Node* node;
+        std::weak_ptr<char> alive;
+    };
+    std::vector<Updatable> updatables_;
+    std::function<void(Scene*, Scene*)> render_;
+    std::function<void(int)> exitHandler_;
+};
+
+} // namespace rt

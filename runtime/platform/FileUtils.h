@@ -1,0 +1,42 @@
+// Resource lookup through search paths, the writable folder, and whole-file reads.
+// Main thread only (the network worker writes files itself, through plain paths).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    // The resource root; every search path is relative to it. Set by the platform before launch.
+    void setResourceRoot(const std::string& dir);
+    const std::string& resourceRoot() const { return root_; }
+    // Appended after the root (which is always searched first).
+    void addSearchPath(const std::string& relativeDir);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    void clearSearchPaths() { searchPaths_.clear(); }
+
+    // The full path of `name`: `name` itself when absolute, else the first existing <root>/<path>/<name>;
+    // empty when none exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+    // The whole file found through the search paths, or nothing when it is absent or unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    static std::optional<std::string> readFile(const std::string& fullPath);
+
+    // The folder the game may write to, with a trailing separator. Created on first use.
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return writable_; }
+
+private:
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::string writable_;
+};
+
+} // namespace rt

@@ -1,0 +1,166 @@
+#include "platform/Settings.h"
+
+#include "core/Log.h"
+#include "core/Trace.h"
+
+#include <jansson.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rt {
+
+Settings& Settings::instance() {
+    static Settings settings;
+    return settings;
+}
+
+std::string Settings::serialize(const std::map<std::string, Value>& values) {
+    json_t* root = json_object();
+    for (const auto& [key, value] : values) {
+        json_t* v = nullptr;
+        if (const bool* b = std::get_if<bool>(&value))
+            v = json_boolean(*b);
+        else if (const int32_t* i = std::get_if<int32_t>(&value))
+            v = json_integer(*i);
+        else
+            v = json_stringn(std::get<std::string>(value).data(), std::get<std::string>(value).size());
+        json_object_set_new(root, key.c_str(), v);
+    }
+    char* text = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
+    std::string out = text ? text : "{}";
+    free(text);
+    json_decref(root);
+    return out + "\n";
+}
+
+std::optional<std::map<std::string, Settings::Value>> Settings::parse(const std::string& text) {
+    json_error_t error;
+    json_t* root = json_loadb(text.data(), text.size(), JSON_REJECT_DUPLICATES, &error);
+    if (!root) return std::nullopt;
+    std::optional<std::map<std::string, Value>> result;
+    if (json_is_object(root)) {
+        result.emplace();
+        const char* key;
+        json_t* v;
+        json_object_foreach(root, key, v) {
+            if (json_is_boolean(v))
+                (*result)[key] = json_is_true(v);
+            else if (json_is_integer(v) && json_integer_value(v) >= INT32_MIN &&
+                     json_integer_value(v) <= INT32_MAX)
+                (*result)[key] = static_cast<int32_t>(json_integer_value(v));
+            else if (json_is_string(v))
+                (*result)[key] = std::string(json_string_value(v), json_string_length(v));
+            else {
+                result.reset();
+                break;
+            }
+        }
+    }
+    json_decref(root);
+    return result;
+}
+
+void Settings::open(const std::string& filePath) {
+    path_ = filePath;
+    values_.clear();
+    dirty_ = false;
+    FILE* f = std::fopen(filePath.c_str(), "rb");
+    if (!f) return; // a fresh machine: no store yet
+    std::string text;
+    char buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    bool readError = std::ferror(f);
+    std::fclose(f);
+    auto parsed = readError ? std::nullopt : parse(text);
+    if (parsed) {
+        values_ = std::move(*parsed);
+        return;
+    }
+    std::string aside = filePath + ".damaged";
+    std::rename(filePath.c_str(), aside.c_str());
+    log("%s: settings file is damaged; kept as %s, starting with an empty store", filePath.c_str(),
+        aside.c_str());
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+    if (const int32_t* i = std::get_if<int32_t>(&it->second)) return *i != 0;
+    return defaultValue;
+}
+
+int32_t Settings::getIntegerForKey(const std::string& key, int32_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int32_t* i = std::get_if<int32_t>(&it->second)) return *i;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    return defaultValue;
+}
+
+std::string Settings::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+    return defaultValue;
+}
+
+void Settings::set(const std::string& key, Value value) {
+    TraceValue traced = std::visit(
+        [](const auto& v) -> TraceValue {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>)
+                return static_cast<int64_t>(v);
+            else
+                return v;
+        },
+        value);
+    values_[key] = std::move(value);
+    dirty_ = true;
+    trace().emit("setting", {{"key", key}, {"value", std::move(traced)}});
+}
+
+void Settings::setBoolForKey(const std::string& key, bool value) {
+    set(key, value);
+}
+void Settings::setIntegerForKey(const std::string& key, int32_t value) {
+    set(key, value);
+}
+void Settings::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, value);
+}
+
+bool Settings::flush() {
+    if (!dirty_ || path_.empty()) return true;
+    std::string text = serialize(values_);
+    std::string temp = path_ + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        log("%s: settings could not be written; will try again", path_.c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void Settings::clear() {
+    values_.clear();
+    path_.clear();
+    dirty_ = false;
+}
+
+} // namespace rt

@@ -1,0 +1,54 @@
+// A scene: the root of what the director runs. Optionally with a physics world that holds one static edge
+// box and a contact listener (the game never adds moving bodies).
+#pragma once
+
+#include "scene/Node.h"
+
+#include <memory>
+#include <string>
+
+namespace rt {
+
+class PhysicsWorld {
+public:
+    // A static box of edges around `rect` (design space), `thickness` points wide.
+    void setEdgeBox(Rect rect, float thickness) {
+        edgeBox_ = rect, thickness_ = thickness, hasEdgeBox_ = true;
+    }
+    bool hasEdgeBox() const { return hasEdgeBox_; }
+    Rect getEdgeBox() const { return edgeBox_; }
+    float getEdgeThickness() const { return thickness_; }
+    void setDebugDrawMask(int mask) { debugMask_ = mask; }
+    int getDebugDrawMask() const { return debugMask_; }
+
+private:
+    Rect edgeBox_;
+    float thickness_ = 0;
+    bool hasEdgeBox_ = false;
+    int debugMask_ = 0;
+};
+
+class Scene : public Node {
+public:
+    Scene();
+    static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
+    static std::unique_ptr<Scene> createWithPhysics();
+
+    PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
+    // The class name of the scene's layer, as the trace reports it.
+    const std::string& getClassName() const { return className_; }
+    void setClassName(const std::string& name) { className_ = name; }
+
+private:
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::string className_;
+};
+
+// A full-window node; its position names its bottom-left corner and its anchor is the pivot.
+class Layer : public Node {
+public:
+    Layer();
+    static std::unique_ptr<Layer> create() { return std::make_unique<Layer>(); }
+};
+
+} // namespace rt
