@@ -1,0 +1,77 @@
+#include "action/Actions.h"
+#include "runtime/action/Fixture.h"
+#include "support/TraceRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<rt::Scene> named(const char* name) {
+    auto scene = rt::Scene::create();
+    scene->setClassName(name);
+    return scene;
+}
+
+} // namespace
+
+TEST(Director, FirstSceneIsEnteredAndReadyOnTheFirstFrame) {
+    rt::Director& d = rt::Director::instance();
+    d.reset();
+    TraceRecorder trace;
+    d.runWithScene(named("First"));
+    d.mainLoop();
+    EXPECT_EQ(trace.frameOf("scene", "phase", "enter"), 1);
+    EXPECT_EQ(trace.frameOf("scene", "phase", "ready"), 1);
+    d.reset();
+}
+
+TEST(Director, ReplacementEntersAtOnceAndFinishesAfterHalfASecond) {
+    RunningScene s;
+    s.scene()->setClassName("Old");
+    TraceRecorder trace;
+    int64_t asked = s.frame();
+    auto next = named("New");
+    bool newActionRan = false;
+    rt::Scene* raw = next.get();
+    s.director.replaceScene(std::move(next));
+    EXPECT_TRUE(raw->isRunning()) << "entered when the replacement is asked for";
+    raw->runAction(
+        rt::actions::sequence(rt::actions::wait(0.1), rt::actions::call([&] { newActionRan = true; })));
+    s.frames(3);
+    EXPECT_TRUE(newActionRan) << "the new scene's actions run during the fade";
+    EXPECT_GT(s.director.getTransitionDarkness(), 0.0f);
+    s.frames(12);
+    EXPECT_EQ(trace.frameOf("scene", "phase", "ready"), asked + 15);
+    auto exits = trace.of("scene", "phase", "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].text("name"), "Old");
+    EXPECT_EQ(exits[0].frame, asked + 15);
+    EXPECT_FALSE(s.director.isInTransition());
+}
+
+TEST(Director, DarknessRisesToBlackAtHalfTimeAndFallsBack) {
+    RunningScene s;
+    s.director.replaceScene(rt::Scene::create());
+    std::vector<float> dark;
+    for (int i = 0; i < 14; ++i) {
+        s.frames(1);
+        dark.push_back(s.director.getTransitionDarkness());
+    }
+    EXPECT_NEAR(dark[6], 0.933f, 0.01f); // 0.233 s
+    EXPECT_NEAR(dark[7], 0.933f, 0.01f); // 0.267 s
+    EXPECT_LT(dark[0], dark[3]);
+    EXPECT_GT(dark[10], dark[13]);
+}
+
+TEST(Director, EndFlushesTracesAndCallsTheExitHandler) {
+    RunningScene s;
+    TraceRecorder trace;
+    int status = -1;
+    s.director.setExitHandler([&](int st) { status = st; });
+    s.director.end(0);
+    s.director.end(3); // once only
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(trace.of("exit").size(), 1u);
+    EXPECT_EQ(trace.of("exit")[0].text("status"), "0");
+    s.director.setExitHandler(nullptr);
+}

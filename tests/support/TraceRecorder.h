@@ -1,0 +1,38 @@
+// Records every trace event while it lives, for assertions in tests.
+#pragma once
+
+#include "core/Trace.h"
+
+#include <string>
+#include <vector>
+
+class TraceRecorder {
+public:
+    TraceRecorder() {
+        id_ = rt::trace().addObserver([this](const rt::TraceEvent& e) { events.push_back(e); });
+    }
+    ~TraceRecorder() { rt::trace().removeObserver(id_); }
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+
+    // Events of one kind, optionally only those whose field `key` equals `value`.
+    std::vector<rt::TraceEvent> of(const std::string& ev, const std::string& key = {},
+                                   const std::string& value = {}) const {
+        std::vector<rt::TraceEvent> out;
+        for (const auto& e : events)
+            if (e.ev == ev && (key.empty() || e.text(key) == value)) out.push_back(e);
+        return out;
+    }
+    // The first matching event's frame, or -1.
+    int64_t frameOf(const std::string& ev, const std::string& key, const std::string& value) const {
+        for (const auto& e : events)
+            if (e.ev == ev && e.text(key) == value) return e.frame;
+        return -1;
+    }
+    void clear() { events.clear(); }
+
+    std::vector<rt::TraceEvent> events;
+
+private:
+    int id_ = 0;
+};
