@@ -7,7 +7,7 @@
 namespace rt {
 
 const BlendFunc BlendFunc::kPremultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-const BlendFunc BlendFunc::kAdditive{GL_SRC_ALPHA, GL_ONE};
+const BlendFunc BlendFunc::kAdditive{GL_ONE, GL_ONE};
 const BlendFunc BlendFunc::kDisable{GL_ONE, GL_ZERO};
 
 void RenderQueue::addGeometry(Kind kind, float globalZ, const Material& material, std::span<const Vertex> v) {

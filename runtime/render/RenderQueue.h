@@ -39,7 +39,7 @@ struct BlendFunc {
     bool operator==(const BlendFunc&) const = default;
     // Premultiplied alpha: the colour already carries its alpha. The default for every node.
     static const BlendFunc kPremultiplied;
-    // Adds the source (weighted by its alpha) to what is there.
+    // Adds the (premultiplied) source to what is there: glows, particles, hit-test overlaps.
     static const BlendFunc kAdditive;
     // Replaces what is there.
     static const BlendFunc kDisable;

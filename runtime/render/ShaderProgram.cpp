@@ -86,7 +86,8 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string
 }
 
 ShaderProgram::ShaderProgram(std::string name, std::string vertex, std::string fragment)
-    : name_(std::move(name)), vertexSource_(std::move(vertex)), fragmentSource_(std::move(fragment)) {}
+    : name_(name), fragmentName_(std::move(name)), vertexSource_(std::move(vertex)),
+      fragmentSource_(std::move(fragment)) {}
 
 ShaderProgram::~ShaderProgram() {
     if (program_ && Renderer::instance().isReady()) glDeleteProgram(program_);
@@ -105,7 +106,7 @@ bool ShaderProgram::build() {
     if (!fs) {
         glDeleteShader(vs);
         broken_ = true;
-        log("%s: fragment shader does not compile: %s", name_.c_str(), error.c_str());
+        log("%s: fragment shader does not compile: %s", fragmentName_.c_str(), error.c_str());
         return false;
     }
     GLuint program = glCreateProgram();
@@ -124,7 +125,8 @@ bool ShaderProgram::build() {
         glGetProgramInfoLog(program, sizeof info, nullptr, info);
         glDeleteProgram(program);
         broken_ = true;
-        log("%s: shader program does not link: %s", name_.c_str(), firstLine(info).c_str());
+        log("%s + %s: shader program does not link: %s", name_.c_str(), fragmentName_.c_str(),
+            firstLine(info).c_str());
         return false;
     }
     program_ = program;

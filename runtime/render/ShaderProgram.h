@@ -36,6 +36,7 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+    // The vertex shader's file (or the name given with the source).
     const std::string& getName() const { return name_; }
 
     void setUniformFloat(const std::string& name, float value);
@@ -63,7 +64,7 @@ private:
     };
     Uniform& uniform(const std::string& name);
 
-    std::string name_, vertexSource_, fragmentSource_;
+    std::string name_, fragmentName_, vertexSource_, fragmentSource_;
     unsigned program_ = 0;
     bool broken_ = false;
     int projectionLocation_ = -1, textureLocation_ = -1;
