@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: lumora [--headless] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
+    "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent]\n";
 
 struct Options {
