@@ -109,5 +109,24 @@ int main(int argc, char** argv) {
     rt::Size frame = rt::Director::instance().getFrameSize();
     std::printf("frame after resize: %.0f x %.0f\n", frame.width, frame.height);
     if (!player.shot(out + "/resized.png", error)) std::fprintf(stderr, "%s\n", error.c_str());
+
+    // Escape and Backspace are the back key; closing the window ends the run.
+    int keys = 0;
+    observer = rt::trace().addObserver([&](const rt::TraceEvent& e) { keys += e.ev == "key"; });
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window);
+        key.key.keysym.sym = code;
+        SDL_PushEvent(&key);
+    }
+    player.frame();
+    rt::trace().removeObserver(observer);
+    std::printf("back keys delivered: %d\n", keys);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    player.frame();
+    std::printf("ended by closing: %s\n", player.ended() ? "yes" : "no");
     return 0;
 }
