@@ -32,6 +32,16 @@ bool endsWithPng(const std::string& path) {
     return tail == ".png";
 }
 
+std::atomic<int> runningWorkers{0};
+
+// Counts a worker thread from its start to its very last step.
+struct WorkerCount {
+    WorkerCount() { ++runningWorkers; }
+    ~WorkerCount() { --runningWorkers; }
+    WorkerCount(const WorkerCount&) = delete;
+    WorkerCount& operator=(const WorkerCount&) = delete;
+};
+
 std::string temporaryPathFor(const std::string& storagePath) {
     static std::atomic<uint64_t> sequence{0};
     return storagePath + ".part" + std::to_string(++sequence);
@@ -120,6 +130,10 @@ void Downloader::setSuccessCallback(SuccessCallback callback) {
     core_->onSuccess = std::move(callback);
 }
 
+int Downloader::workersRunning() {
+    return runningWorkers.load();
+}
+
 int Downloader::activeBatches() const {
     return core_->activeBatches;
 }
@@ -136,7 +150,10 @@ void Downloader::downloadFilesAsync(const DownloadUnits& units, const std::strin
             if (std::shared_ptr<Core> core = weak.lock()) report(*core);
         });
     };
-    std::thread([options = options_, list = std::move(list), batchId, transport, abort = core_->abort, post] {
+    auto count = std::make_shared<WorkerCount>();
+    std::thread([options = options_, list = std::move(list), batchId, transport, abort = core_->abort, post,
+                 count = std::move(count)]() mutable {
+        std::shared_ptr<WorkerCount> counted = std::move(count); // released when the worker returns
         bool allGood = true;
         for (const DownloadUnit& unit : list) {
             if (abort->load()) return;

@@ -69,6 +69,8 @@ public:
     void downloadFilesAsync(const DownloadUnits& units, const std::string& batchId);
     // Batches started and not yet reported to their end.
     int activeBatches() const;
+    // Worker threads of all downloaders still running, abandoned ones included (any thread may ask).
+    static int workersRunning();
 
 private:
     struct Core;

@@ -56,7 +56,8 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
     skeleton.tag = req.tag;
     skeleton.url = req.url;
     size_t cap = req.maxBodyBytes;
-    // The worker owns copies of everything it reads; it never touches the client or the request.
+    // The worker owns copies of everything it reads; of the client it only touches the in-flight count.
+    ++inFlight_;
     std::thread([this, id, transport, options, abort = pending->abort, skeleton, cap]() mutable {
         options.abort = abort.get();
         HttpResponse response = std::move(skeleton);
@@ -84,6 +85,7 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
         }
         MainThreadQueue::instance().post(
             [this, id, response = std::move(response)]() mutable { finish(id, std::move(response)); });
+        --inFlight_;
     }).detach();
     return id;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/NetTransport.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,8 @@ public:
     void shutdown();
     bool isPending(RequestId id) const { return pending_.count(id) != 0; }
     size_t pendingCount() const { return pending_.size(); }
+    // Worker threads still running, those of dropped requests included (any thread may ask).
+    int transfersInFlight() const { return inFlight_.load(); }
 
     // The transport new requests use; null restores the platform's.
     void setTransport(std::shared_ptr<NetTransport> transport);
@@ -71,6 +74,7 @@ private:
     std::map<RequestId, std::shared_ptr<Pending>> pending_;
     RequestId nextId_ = 1;
     std::shared_ptr<NetTransport> transport_;
+    std::atomic<int> inFlight_{0};
 };
 
 // Emits the `http`/`download` trace event for one finished transfer: status when there was an answer,
