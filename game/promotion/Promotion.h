@@ -86,6 +86,8 @@ public:
     bool startSwitchA() const { return startRules_.switchA; }
     bool startSwitchB() const { return startRules_.switchB; }
     int completionCount() const { return completionCount_; }
+    // A picture batch has been started and has not reported its end yet.
+    bool downloadsUnderWay() const { return downloader_ && downloader_->activeBatches() > 0; }
 
 private:
     rt::HttpRequest documentRequest(const std::string& url) const;
