@@ -12,9 +12,11 @@
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
+#include "platform/HttpClient.h"
 #include "platform/Settings.h"
 #include "render/RenderContext.h"
 #include "render/Renderer.h"
+#include "promotion/Promotion.h"
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
 
@@ -98,9 +100,13 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
 
     host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent");
     rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
+    Promotion::instance()->setServerBase(
+        config_.promoServer.empty() ? PromotionConfig::buildDefaults().serverBase : config_.promoServer);
 }
 
 Player::~Player() {
+    // Answers still on their way belong to this run; they must not land in the next one.
+    rt::HttpClient::instance().shutdown();
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Director::instance().setExitHandler(nullptr);

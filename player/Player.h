@@ -22,6 +22,7 @@ struct PlayerConfig {
     std::string dataDir;    // writable folder and settings store; empty: ~/.local/share/lumora
     std::string startScene; // --start
     std::string hostMode = "desktop";
+    std::string promoServer; // --promo-server: the promotion server; empty: the build default
 };
 
 class Player {

@@ -3,6 +3,7 @@
 #include "ScriptRunner.h"
 #include "TraceWriter.h"
 #include "desktop/SdlWindow.h"
+#include "platform/NetTransport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace {
 
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
-    "              [--assets DIR] [--start NAME] [--host desktop|silent]\n";
+    "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL]\n";
 
 struct Options {
     PlayerConfig config;
@@ -52,6 +53,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.config.startScene = v;
         else if (arg == "--host" && value(v) && (v == "desktop" || v == "silent"))
             o.config.hostMode = v;
+        else if (arg == "--promo-server" && value(v) && rt::isFetchableUrl(v))
+            o.config.promoServer = v;
         else if (arg == "--seconds" && value(v)) {
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);

@@ -1,6 +1,7 @@
 // A fresh folder under the system's temporary directory, removed with its contents at the end of scope.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -8,7 +9,7 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumora-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string{};
+        if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -16,9 +17,11 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The path with a trailing separator, as the writable folder is given.
+    std::string str() const { return path_.string() + "/"; }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };

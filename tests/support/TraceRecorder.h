@@ -1,4 +1,4 @@
-// Records every trace event while it lives, for assertions in tests.
+// Records the trace events (all, or those of one kind) while it lives, for assertions in tests.
 #pragma once
 
 #include "core/Trace.h"
@@ -8,8 +8,10 @@
 
 class TraceRecorder {
 public:
-    TraceRecorder() {
-        id_ = rt::trace().addObserver([this](const rt::TraceEvent& e) { events.push_back(e); });
+    explicit TraceRecorder(std::string onlyKind = {}) : kind_(std::move(onlyKind)) {
+        id_ = rt::trace().addObserver([this](const rt::TraceEvent& e) {
+            if (kind_.empty() || e.ev == kind_) events.push_back(e);
+        });
     }
     ~TraceRecorder() { rt::trace().removeObserver(id_); }
     TraceRecorder(const TraceRecorder&) = delete;
@@ -34,5 +36,6 @@ public:
     std::vector<rt::TraceEvent> events;
 
 private:
+    std::string kind_;
     int id_ = 0;
 };
