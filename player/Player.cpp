@@ -3,6 +3,7 @@
 #include "SimulatedHost.h"
 #include "app/AppDelegate.h"
 #include "audio/AudioEngine.h"
+#include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "desktop/SdlMixerAudio.h"
 #include "input/EventDispatcher.h"
@@ -50,7 +51,9 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     if (!config_.headless) audio = rt::SdlMixerAudio::create();
     rt::AudioEngine::instance().setBackend(std::move(audio));
 
-    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent");
+    // A new run starts with no host-message handlers, as a new process would.
+    NDKHelper::resetForNewRun();
+    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent", config_.dataDir);
     rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
 }
 
@@ -69,6 +72,7 @@ void Player::launch() {
 
 void Player::frame() {
     rt::Director::instance().mainLoop();
+    host_->update(time());
 }
 
 void Player::frames(int64_t count) {
