@@ -3,6 +3,7 @@
 #include "SimulatedHost.h"
 #include "app/AppDelegate.h"
 #include "audio/AudioEngine.h"
+#include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "desktop/EglOffscreenContext.h"
 #include "desktop/SdlMixerAudio.h"
@@ -98,7 +99,9 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
         rt::Renderer::instance().drawFrame(running, outgoing);
     });
 
-    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent");
+    // A new run starts with no host-message handlers, as a new process would.
+    NDKHelper::resetForNewRun();
+    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent", config_.dataDir);
     rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
     Promotion::instance()->setServerBase(
         config_.promoServer.empty() ? PromotionConfig::buildDefaults().serverBase : config_.promoServer);
@@ -123,6 +126,7 @@ void Player::frame() {
     rt::Director& director = rt::Director::instance();
     if (!window_) {
         director.mainLoop();
+        host_->update(time());
         return;
     }
     window_->pollEvents({
@@ -139,6 +143,7 @@ void Player::frame() {
     if (rt::Size drawable = window_->drawableSize(); drawable.width > 0 && drawable.height > 0)
         director.setFrameSize(drawable);
     director.mainLoop();
+    host_->update(time());
 
     // Frames are paced on the wall clock in the window only.
     using Clock = std::chrono::steady_clock;

@@ -60,6 +60,8 @@ public:
     std::optional<int> exitStatus() const { return exitStatus_; }
     const PlayerConfig& config() const { return config_; }
     double time() const;
+    // The simulated host app (banner and interstitial state for the frame renderer, saved photos).
+    SimulatedHost& host() { return *host_; }
 
     static std::string defaultDataDir();
 

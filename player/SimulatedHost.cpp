@@ -1,7 +1,109 @@
 #include "SimulatedHost.h"
 
+#include "action/Action.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/HostChannel.h"
+
+#include <cmath>
+#include <filesystem>
+#include <jansson.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The simulated phone: a 50 dp banner on a screen 400 dp tall.
+constexpr double kBannerDp = 50;
+constexpr double kScreenHeightDp = 400;
+
+std::string messageName(const std::string& json) {
+    json_t* root = json_loadb(json.data(), json.size(), 0, nullptr);
+    std::string name;
+    if (const json_t* n = json_object_get(root, "calling_method_name"); json_is_string(n))
+        name.assign(json_string_value(n), json_string_length(n));
+    json_decref(root);
+    return name;
+}
+
+void answer(const char* text) {
+    rt::HostChannel::instance().deliver(text);
+}
+
+} // namespace
+
+SimulatedHost::SimulatedHost(bool answers, std::string dataDir)
+    : answers_(answers), dataDir_(std::move(dataDir)) {}
+
+int SimulatedHost::bannerHeight() const {
+    double frameHeight = rt::Director::instance().getFrameSize().height;
+    return static_cast<int>(std::lround(frameHeight * kBannerDp / kScreenHeightDp));
+}
+
+std::string SimulatedHost::galleryDir() const {
+    return (fs::path(dataDir_) / "gallery").string();
+}
+
+void SimulatedHost::later(double seconds, std::function<void()> answer) {
+    pending_.push_back({now_ + seconds, std::move(answer)});
+}
+
+void SimulatedHost::update(double now) {
+    now_ = now;
+    // Answers may schedule more answers: take the due ones out first, in the order they were scheduled.
+    std::vector<Pending> due;
+    std::erase_if(pending_, [&](Pending& p) {
+        if (p.due > now + rt::kTimeEpsilon) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (Pending& p : due)
+        p.answer();
+}
+
 void SimulatedHost::receive(const std::string& json) {
     if (!answers_) return;
-    // The answers to banner, interstitial and photo requests come with the message bridge.
-    (void)json;
+    now_ = rt::Director::instance().getTime();
+    const std::string name = messageName(json);
+    if (name == "loadAdMobBanner") {
+        later(kBannerLoadSeconds, [this] {
+            bannerLoaded_ = true;
+            std::string reply = "{\"calling_method_name\":\"returnFromBanner\",\"calling_method_params\":"
+                                "{\"bundleid\":\"" +
+                                std::to_string(bannerHeight()) + "\"}}";
+            answer(reply.c_str());
+        });
+    } else if (name == "showAd") {
+        bannerShown_ = true;
+    } else if (name == "hideAd") {
+        bannerShown_ = false;
+    } else if (name == "requestAdMobInterstitial") {
+        interstitialReady_ = true;
+    } else if (name == "loadAdMobInterstitial") {
+        if (!interstitialReady_ || interstitialShowing_) return;
+        interstitialReady_ = false;
+        interstitialShowing_ = true;
+        later(kInterstitialSeconds, [this] {
+            interstitialShowing_ = false;
+            answer("{\"calling_method_name\":\"onCloseReturn\"}");
+        });
+    } else if (name == "savePhoto") {
+        savePhoto();
+    }
+}
+
+void SimulatedHost::savePhoto() {
+    const fs::path source = fs::path(rt::FileUtils::instance().getWritablePath()) / "GalleryImageName.png";
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return; // nothing to copy: a real gallery would stay unchanged
+    const fs::path gallery = galleryDir();
+    fs::create_directories(gallery, error);
+    for (int n = 1; n < 100000; ++n) {
+        fs::path target = gallery / ("photo_" + std::to_string(n) + ".png");
+        if (fs::exists(target, error)) continue;
+        if (fs::copy_file(source, target, fs::copy_options::none, error))
+            savedPhotos_.push_back(target.string());
+        return;
+    }
 }

@@ -1,15 +1,59 @@
-// The host app as the player plays it: answers the module's host messages as a real host would.
-// "silent" mode answers nothing.
+// The host app as the player plays it: answers the module's host messages as a real host would, on the
+// virtual clock (game time), so runs stay deterministic.
+//   "loadAdMobBanner"          -> "returnFromBanner" {"bundleid": "<banner height in device pixels>"}
+//                                 kBannerLoadSeconds later; the banner is then loaded.
+//   "showAd" / "hideAd"        -> the loaded banner strip is shown at the top of the window / hidden.
+//   "requestAdMobInterstitial" -> an interstitial is prepared.
+//   "loadAdMobInterstitial"    -> the prepared interstitial covers the window for kInterstitialSeconds,
+//                                 then "onCloseReturn" is sent (nothing happens without a prepared one).
+//   "savePhoto"                -> "GalleryImageName.png" of the writable folder is copied into
+//                                 <data dir>/gallery/ under a new name.
+// A silent host records nothing and answers nothing. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class SimulatedHost {
 public:
-    explicit SimulatedHost(bool answers) : answers_(answers) {}
-    // A message from the module.
+    static constexpr double kBannerLoadSeconds = 1.0;
+    static constexpr double kInterstitialSeconds = 3.0;
+
+    // `dataDir`: the player's data folder (the gallery lives below it).
+    SimulatedHost(bool answers, std::string dataDir);
+
+    // A message from the module (the host channel's transport).
     void receive(const std::string& json);
+    // Sends the answers that are due at game time `now`; the player calls it after every frame.
+    void update(double now);
+
+    // For the frame renderer: the banner strip (height in device pixels, at the top of the window) and the
+    // full-window placeholder ad.
+    bool bannerVisible() const { return bannerLoaded_ && bannerShown_; }
+    int bannerHeight() const;
+    bool interstitialShowing() const { return interstitialShowing_; }
+    bool interstitialReady() const { return interstitialReady_; }
+    // Where saved photos go, and the files saved so far in this run.
+    std::string galleryDir() const;
+    const std::vector<std::string>& savedPhotos() const { return savedPhotos_; }
 
 private:
+    void later(double seconds, std::function<void()> answer);
+    void savePhoto();
+
+    struct Pending {
+        double due;
+        std::function<void()> answer;
+    };
+
     bool answers_;
+    std::string dataDir_;
+    double now_ = 0;
+    std::vector<Pending> pending_;
+    bool bannerLoaded_ = false;
+    bool bannerShown_ = false;
+    bool interstitialReady_ = false;
+    bool interstitialShowing_ = false;
+    std::vector<std::string> savedPhotos_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/SceneRegistry.h"
 #include "app/SettingsKeys.h"
+#include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "frontend/Policy.h"
 #include "platform/Director.h"
@@ -25,6 +26,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 30);
     director.setDesignResolution({960, 640});
+
+    NDKHelper::installHostReceiver();
 
     rt::FileUtils& files = rt::FileUtils::instance();
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})

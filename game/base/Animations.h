@@ -1,10 +1,17 @@
-// The scene kit: the global touch gate, action recipes, eye tracking, sparkles and scene replacement.
+// The scene kit: the global touch gate, action recipes, eye tracking, sparkles, frame animations and
+// scene replacement.
 #pragma once
 
 #include "base/Music.h"
 #include "base/loadBanner.h"
+#include "core/Geometry.h"
 
 #include <memory>
+#include <string>
+
+namespace rt {
+class Sprite;
+}
 
 class Animations : public loadBanner {
 public:
@@ -17,10 +24,53 @@ public:
     void disableSceneTouch();
     bool isSceneTouchEnable() const;
 
+    // --- Action recipes: each runs one action on the node ------------------------------------------------
+    // For ever, bounce-eased as a whole: wait t, scale to s1 in t, wait t, scale to s2 in t.
+    void scaleUpDown(rt::Node* node, float t, float s1, float s2);
+    // For ever, exponentially eased as a whole: move by (dx, dy) in t and back in t.
+    void shakeNodeEase(rt::Node* node, float dx, float dy, float t);
+    // For ever: move by (dx, dy) in t and back in t.
+    void shakeNode(rt::Node* node, float dx, float dy, float t);
+    // Stops the node's actions, tints it back to white and sets its scale to 1.
+    void reSetNode(rt::Node* node);
+    // For ever: fade in in 0.05 s, wait t, fade out in 0.05 s, wait 5 s.
+    void eyeBlink(rt::Node* node, float t);
+    // Stops the node's actions; after `delay`, slides it 500 points right while fading out (0.5 s), then
+    // parks it at (-1000, 960). The node stays in its parent.
+    void removeNodeFromScreen(rt::Node* node, float delay);
+
+    // --- Pictures and geometry --------------------------------------------------------------------------
+    void changeTexture(rt::Sprite* sprite, const std::string& file);
+    // The two bounding boxes intersect.
+    bool checkCollosion(rt::Node* a, rt::Node* b);
+    // Where q lies from p: 1 up-right, 2 up-left, 3 down-left, 4 down-right, 0 level in x or y.
+    int getQuardent(rt::Vec2 p, rt::Vec2 q);
+    // Moves the eye lens from its rest position toward `target` by a strength r (points); a target level
+    // with the eye in x or y leaves the eye where it is.
+    void iMover(float r, rt::Node* eye, rt::Vec2 rest, rt::Vec2 target);
+    // The child's bounding box with its origin carried into the parent's parent's space (size unchanged).
+    rt::Rect getChildRect(rt::Node* parent, rt::Node* child);
+    // Degrees of the direction from the window's centre to v, as the game's pointers use it.
+    float getAngle(rt::Vec2 v);
+
+    // --- Effects ----------------------------------------------------------------------------------------
+    // Twinkles the sprite for ever, at a new random place of the window each time.
+    void randomSparkle(rt::Node* sprite);
+    // After 0 or 1 s, plays one of "sounds/ex_0.mp3" ... "sounds/ex_3.mp3" one time in three.
+    void playRandomExpression(rt::Node* layer);
+    // Runs `repeat` times a frame animation of the pictures prefix + "0.png" ... prefix + (count-1) + ".png"
+    // (backwards when `reverse`), `delay` seconds a picture.
+    void playAnimation(rt::Node* node, int count, const std::string& prefix, float delay, int repeat,
+                       bool reverse);
+
     // Replaces the running scene by `scene` through a 0.5 s fade.
     void runScene(std::unique_ptr<rt::Scene> scene);
     void runWithInterScene(std::unique_ptr<rt::Scene> scene) { runScene(std::move(scene)); }
 
 protected:
     Music animationsMusic_;
+
+private:
+    // One twinkle at `place`, then the next one, for as long as the kit and the sparkle live.
+    template <class Place> void sparkleCycle(rt::Node* sparkle, Place place);
 };

@@ -4,6 +4,7 @@
 
 #include "action/ActionInstant.h"
 #include "action/ActionInterval.h"
+#include "action/Animate.h"
 #include "action/Ease.h"
 #include "action/ProgressTo.h"
 
@@ -99,6 +100,11 @@ inline ActionPtr easeCubicIn(ActionPtr a) {
 }
 inline ActionPtr easeCubicInOut(ActionPtr a) {
     return std::make_unique<ActionEase>(std::move(a), easing::cubicInOut);
+}
+
+// Pictures shown one after the other on a sprite, `delayPerFrame` seconds each.
+inline ActionPtr animate(std::vector<std::string> frames, double delayPerFrame, unsigned loops = 1) {
+    return std::make_unique<Animate>(std::move(frames), delayPerFrame, loops);
 }
 
 } // namespace rt::actions

@@ -13,6 +13,7 @@ void MainThreadQueue::post(std::function<void()> task) {
 }
 
 void MainThreadQueue::drain() {
+    mainThread_.store(std::this_thread::get_id());
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);

@@ -1,0 +1,144 @@
+#include "SimulatedHost.h"
+#include "../game/bridge/HostTestSupport.h"
+#include "base/loadBanner.h"
+#include "bridge/SendMessageWithParams.h"
+#include "platform/FileUtils.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hosttest::SceneWith;
+using hosttest::TraceRecorder;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const BridgeObject kAdParams = BridgeObject::Dictionary{{"bundleid", "loadADMob"}};
+
+// host_in events with the frame they arrived in, relative to `start`.
+std::vector<std::pair<int64_t, std::string>> arrivals(const TraceRecorder& trace, int64_t start) {
+    std::vector<std::pair<int64_t, std::string>> out;
+    for (const rt::TraceEvent& e : trace.events())
+        if (e.ev == "host_in") out.emplace_back(e.frame - start, e.text("json"));
+    return out;
+}
+
+TEST(SimulatedHost, AnswersTheBannerRequestAfterASecondOfGameTime) {
+    for (float frameHeight : {640.0f, 1280.0f}) {
+        SCOPED_TRACE(frameHeight);
+        SceneWith<loadBanner> s("desktop");
+        rt::Director::instance().setFrameSize({frameHeight * 1.5f, frameHeight});
+        TraceRecorder trace;
+        const int64_t start = rt::Director::instance().getFrameCount();
+        s.layer->loadBannerAd(s.layer);
+        s.player.frames(29);
+        EXPECT_TRUE(arrivals(trace, start).empty());
+        s.player.frame();
+        const std::string height = std::to_string(s.player.host().bannerHeight());
+        EXPECT_EQ(height, frameHeight == 640 ? "80" : "160");
+        using Arrivals = std::vector<std::pair<int64_t, std::string>>;
+        EXPECT_EQ(
+            arrivals(trace, start),
+            (Arrivals{
+                {30, R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")" +
+                         height + "\"}}"}}));
+        // The bridge stored the height and hid the banner; the next scaling shows it and squeezes the scene.
+        EXPECT_EQ(rt::Settings::instance().getIntegerForKey("adData", 0), std::stoi(height));
+        EXPECT_FALSE(s.player.host().bannerVisible());
+        s.layer->setSceneScale(s.layer);
+        EXPECT_TRUE(s.player.host().bannerVisible());
+        EXPECT_FLOAT_EQ(s.layer->getScaleY(), 1.0f - std::stof(height) / frameHeight);
+        SendMessageWithParams("hideAd");
+        EXPECT_FALSE(s.player.host().bannerVisible());
+    }
+}
+
+TEST(SimulatedHost, ShowsNoBannerBeforeOneIsLoaded) {
+    SceneWith<loadBanner> s("desktop");
+    SendMessageWithParams("showAd");
+    EXPECT_FALSE(s.player.host().bannerVisible());
+    SendMessageWithParams("loadAdMobBanner", kAdParams);
+    s.player.advance(1.0);
+    SendMessageWithParams("showAd");
+    EXPECT_TRUE(s.player.host().bannerVisible());
+}
+
+TEST(SimulatedHost, ShowsAPreparedInterstitialThenReportsItsClosing) {
+    struct Case {
+        const char* what;
+        bool request;
+        bool showing;
+    };
+    for (const Case& c : {Case{"prepared first", true, true}, Case{"never prepared", false, false}}) {
+        SCOPED_TRACE(c.what);
+        SceneWith<loadBanner> s("desktop");
+        TraceRecorder trace;
+        const int64_t start = rt::Director::instance().getFrameCount();
+        if (c.request) SendMessageWithParams("requestAdMobInterstitial", kAdParams);
+        EXPECT_EQ(s.player.host().interstitialReady(), c.request);
+        SendMessageWithParams("loadAdMobInterstitial", kAdParams);
+        EXPECT_EQ(s.player.host().interstitialShowing(), c.showing);
+        SendMessageWithParams("loadAdMobInterstitial", kAdParams); // one ad at a time
+        s.player.frames(89);
+        EXPECT_EQ(s.player.host().interstitialShowing(), c.showing);
+        s.player.frames(10);
+        EXPECT_FALSE(s.player.host().interstitialShowing());
+        using Arrivals = std::vector<std::pair<int64_t, std::string>>;
+        const Arrivals expected =
+            c.request ? Arrivals{{90, R"({"calling_method_name":"onCloseReturn"})"}} : Arrivals{};
+        EXPECT_EQ(arrivals(trace, start), expected);
+    }
+}
+
+TEST(SimulatedHost, CopiesThePhotoIntoTheGalleryUnderNewNames) {
+    SceneWith<loadBanner> s("desktop");
+    SendMessageWithParams("savePhoto"); // no photo yet: nothing is copied
+    EXPECT_TRUE(s.player.host().savedPhotos().empty());
+
+    const std::string photo = rt::FileUtils::instance().getWritablePath() + "GalleryImageName.png";
+    auto write = [&](const std::string& bytes) { std::ofstream(photo, std::ios::binary) << bytes; };
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    write("first");
+    SendMessageWithParams("savePhoto");
+    write("second");
+    SendMessageWithParams("savePhoto");
+
+    const Strings& saved = s.player.host().savedPhotos();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_NE(saved[0], saved[1]);
+    EXPECT_EQ(read(saved[0]), "first");
+    EXPECT_EQ(read(saved[1]), "second");
+    for (const std::string& path : saved)
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(s.data.path()) / "gallery");
+    EXPECT_EQ(read(photo), "second") << "the original stays";
+}
+
+TEST(SimulatedHost, SilentHostAnswersNothing) {
+    SceneWith<loadBanner> s("silent");
+    std::ofstream(rt::FileUtils::instance().getWritablePath() + "GalleryImageName.png") << "x";
+    TraceRecorder trace;
+    SendMessageWithParams("loadAdMobBanner", kAdParams);
+    SendMessageWithParams("requestAdMobInterstitial", kAdParams);
+    SendMessageWithParams("loadAdMobInterstitial", kAdParams);
+    SendMessageWithParams("savePhoto");
+    SendMessageWithParams("showAd");
+    s.player.advance(10);
+    EXPECT_TRUE(trace.texts("host_in", "json").empty());
+    EXPECT_FALSE(s.player.host().bannerVisible());
+    EXPECT_FALSE(s.player.host().interstitialShowing());
+    EXPECT_FALSE(fs::exists(fs::path(s.data.path()) / "gallery"));
+}
+
+} // namespace
