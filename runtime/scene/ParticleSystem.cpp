@@ -1,0 +1,137 @@
+#include "scene/ParticleSystem.h"
+
+#include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace rt {
+
+ParticleSystem::ParticleSystem() {
+    setAnchorPoint({0.5f, 0.5f});
+    scheduleUpdate();
+}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+    auto text = FileUtils::instance().getStringFromFile(file);
+    std::string error = "particle file not found";
+    std::optional<ParticleConfig> config;
+    if (text) config = parseParticleFile(*text, error);
+    if (!config) {
+        log("%s: %s; an emitter that shows nothing stands in", file.c_str(), error.c_str());
+        auto empty = create(ParticleConfig{}, file);
+        empty->active_ = false;
+        return empty;
+    }
+    // The texture sits beside the particle file unless the file names a path of its own.
+    if (!config->texture.empty()) {
+        size_t slash = file.rfind('/');
+        std::string beside =
+            slash == std::string::npos ? config->texture : file.substr(0, slash + 1) + config->texture;
+        if (config->texture.find('/') == std::string::npos && FileUtils::instance().isFileExist(beside))
+            config->texture = beside;
+    }
+    return create(std::move(*config), file);
+}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(ParticleConfig config, std::string file) {
+    auto system = std::make_unique<ParticleSystem>();
+    system->file_ = std::move(file);
+    system->config_ = std::move(config);
+    if (!system->config_.texture.empty())
+        system->texture_ = TextureCache::instance().get(system->config_.texture);
+    system->particles_.reserve(static_cast<size_t>(system->config_.maxParticles));
+    return system;
+}
+
+void ParticleSystem::start() {
+    if (config_.duration >= 0 && elapsed_ >= config_.duration) elapsed_ = 0;
+    active_ = config_.maxParticles > 0;
+}
+
+void ParticleSystem::stop() {
+    active_ = false;
+    emitDebt_ = 0;
+}
+
+void ParticleSystem::restart() {
+    particles_.clear();
+    elapsed_ = 0;
+    emitDebt_ = 0;
+    active_ = config_.maxParticles > 0;
+}
+
+float ParticleSystem::random11() {
+    // xorshift64*: small, fast, and ours alone.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    uint64_t r = rng_ * 0x2545F4914F6CDD1Dull;
+    return static_cast<float>((r >> 40) / double(1ull << 24)) * 2.0f - 1.0f;
+}
+
+void ParticleSystem::emit() {
+    const ParticleConfig& c = config_;
+    Particle p;
+    p.life = std::max(0.0, c.life + c.lifeVariance * random11());
+    if (p.life <= 0) return;
+    p.position = {c.sourceVariance.x * random11(), c.sourceVariance.y * random11()};
+    float angle = (c.angle + c.angleVariance * random11()) * std::numbers::pi_v<float> / 180.0f;
+    float speed = c.speed + c.speedVariance * random11();
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    float life = static_cast<float>(p.life);
+    p.size = std::max(0.0f, c.startSize + c.startSizeVariance * random11());
+    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, c.endSize + c.endSizeVariance * random11());
+    p.sizeDelta = (endSize - p.size) / life;
+    p.spin = c.startSpin + c.startSpinVariance * random11();
+    p.spinDelta = (c.endSpin + c.endSpinVariance * random11() - p.spin) / life;
+    auto channel = [&](float start, float startVar, float end, float endVar, float& value, float& delta) {
+        value = std::clamp(start + startVar * random11(), 0.0f, 1.0f);
+        float to = std::clamp(end + endVar * random11(), 0.0f, 1.0f);
+        delta = (to - value) / life;
+    };
+    channel(c.startColor.r, c.startColorVariance.r, c.endColor.r, c.endColorVariance.r, p.color.r,
+            p.colorDelta.r);
+    channel(c.startColor.g, c.startColorVariance.g, c.endColor.g, c.endColorVariance.g, p.color.g,
+            p.colorDelta.g);
+    channel(c.startColor.b, c.startColorVariance.b, c.endColor.b, c.endColorVariance.b, p.color.b,
+            p.colorDelta.b);
+    channel(c.startColor.a, c.startColorVariance.a, c.endColor.a, c.endColorVariance.a, p.color.a,
+            p.colorDelta.a);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (active_) {
+        emitDebt_ += config_.emissionRate() * dt;
+        while (emitDebt_ >= 1 && particles_.size() < static_cast<size_t>(config_.maxParticles)) {
+            emit();
+            emitDebt_ -= 1;
+        }
+        if (particles_.size() >= static_cast<size_t>(config_.maxParticles))
+            emitDebt_ = std::min(emitDebt_, 1.0);
+        elapsed_ += dt;
+        if (config_.duration >= 0 && elapsed_ >= config_.duration) stop();
+    }
+    for (Particle& p : particles_) {
+        p.life -= dt;
+        p.velocity = p.velocity + config_.gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+        p.spin += p.spinDelta * dt;
+        p.color.r = std::clamp(p.color.r + p.colorDelta.r * dt, 0.0f, 1.0f);
+        p.color.g = std::clamp(p.color.g + p.colorDelta.g * dt, 0.0f, 1.0f);
+        p.color.b = std::clamp(p.color.b + p.colorDelta.b * dt, 0.0f, 1.0f);
+        p.color.a = std::clamp(p.color.a + p.colorDelta.a * dt, 0.0f, 1.0f);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
+}
+
+// Drawing the particles as textured quads (one per particle: its position, size, spin and colour, with
+// the file's blend factors) needs the renderer's textured-quad API; until it is there nothing is queued.
+void ParticleSystem::draw(RenderQueue&, const AffineTransform&, uint8_t, Color3B) {}
+
+} // namespace rt
