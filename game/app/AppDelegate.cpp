@@ -27,7 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolution({960, 640});
 
     rt::FileUtils& files = rt::FileUtils::instance();
-    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+    for (const char* path : kResourceSearchPaths)
         files.addSearchPath(path);
 
     std::unique_ptr<rt::Scene> first = Policy::createScene();
