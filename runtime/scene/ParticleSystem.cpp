@@ -105,17 +105,7 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (active_) {
-        emitDebt_ += config_.emissionRate() * dt;
-        while (emitDebt_ >= 1 && particles_.size() < static_cast<size_t>(config_.maxParticles)) {
-            emit();
-            emitDebt_ -= 1;
-        }
-        if (particles_.size() >= static_cast<size_t>(config_.maxParticles))
-            emitDebt_ = std::min(emitDebt_, 1.0);
-        elapsed_ += dt;
-        if (config_.duration >= 0 && elapsed_ >= config_.duration) stop();
-    }
+    // The living age first; those born in this frame start with their whole life.
     for (Particle& p : particles_) {
         p.life -= dt;
         p.velocity = p.velocity + config_.gravity * dt;
@@ -127,7 +117,16 @@ void ParticleSystem::update(float dt) {
         p.color.b = std::clamp(p.color.b + p.colorDelta.b * dt, 0.0f, 1.0f);
         p.color.a = std::clamp(p.color.a + p.colorDelta.a * dt, 0.0f, 1.0f);
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
+    std::erase_if(particles_, [](const Particle& p) { return p.life <= 1e-6; });
+    if (!active_) return;
+    emitDebt_ += config_.emissionRate() * dt;
+    while (emitDebt_ >= 1 - 1e-6 && particles_.size() < static_cast<size_t>(config_.maxParticles)) {
+        emit();
+        emitDebt_ -= 1;
+    }
+    if (particles_.size() >= static_cast<size_t>(config_.maxParticles)) emitDebt_ = std::min(emitDebt_, 1.0);
+    elapsed_ += dt;
+    if (config_.duration >= 0 && elapsed_ >= config_.duration - 1e-6) stop();
 }
 
 // Drawing the particles as textured quads (one per particle: its position, size, spin and colour, with
