@@ -161,7 +161,6 @@ private:
     ActionPtr inner_;
     unsigned times_;
     unsigned done_ = 0;
-    double nextDt_ = 0;
 };
 
 // The inner action again and again; never done.

@@ -119,12 +119,14 @@ void ParticleSystem::update(float dt) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.life <= 1e-6; });
     if (!active_) return;
-    emitDebt_ += config_.emissionRate() * dt;
-    while (emitDebt_ >= 1 - 1e-6 && particles_.size() < static_cast<size_t>(config_.maxParticles)) {
+    // Births are bounded by the maximum, whatever rate a file asks for.
+    size_t max = static_cast<size_t>(config_.maxParticles);
+    emitDebt_ = std::min(emitDebt_ + config_.emissionRate() * dt, static_cast<double>(max));
+    for (size_t births = 0; emitDebt_ >= 1 - 1e-6 && particles_.size() < max && births < max; ++births) {
         emit();
         emitDebt_ -= 1;
     }
-    if (particles_.size() >= static_cast<size_t>(config_.maxParticles)) emitDebt_ = std::min(emitDebt_, 1.0);
+    if (particles_.size() >= max) emitDebt_ = std::min(emitDebt_, 1.0);
     elapsed_ += dt;
     if (config_.duration >= 0 && elapsed_ >= config_.duration - 1e-6) stop();
 }

@@ -365,15 +365,39 @@ std::vector<std::string> nodePaths(const NodeDescription& root) {
 
 namespace {
 
-std::optional<SceneDescription> readDescription(const std::string& file) {
+// The game loads each scene file twice (tree, then timeline) and often again on the next visit: parsed
+// descriptions are kept for a few files, and reused while the file's text is unchanged.
+struct CachedDescription {
+    std::string file, text;
+    std::shared_ptr<const SceneDescription> description;
+};
+constexpr size_t kCachedFiles = 16;
+std::vector<CachedDescription>& descriptionCache() {
+    static std::vector<CachedDescription> cache;
+    return cache;
+}
+
+// The description of `file`, or null after logging what is wrong (`standsIn` ends the log line). A bad
+// file is reported once for as long as its text stays the same.
+std::shared_ptr<const SceneDescription> readDescription(const std::string& file, const char* standsIn) {
     auto text = FileUtils::instance().getStringFromFile(file);
     if (!text) {
-        log("%s: scene file not found; an empty node stands in", file.c_str());
-        return std::nullopt;
+        log("%s: scene file not found; %s", file.c_str(), standsIn);
+        return nullptr;
     }
+    auto& cache = descriptionCache();
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].file == file && cache[i].text == *text) {
+            std::rotate(cache.begin(), cache.begin() + i, cache.begin() + i + 1); // most recent first
+            return cache.front().description;
+        }
     std::string error;
-    auto description = parseSceneFile(*text, error);
-    if (!description) log("%s: %s; an empty node stands in", file.c_str(), error.c_str());
+    auto parsed = parseSceneFile(*text, error);
+    if (!parsed) log("%s: %s; %s", file.c_str(), error.c_str(), standsIn);
+    auto description = parsed ? std::make_shared<const SceneDescription>(std::move(*parsed)) : nullptr;
+    std::erase_if(cache, [&](const CachedDescription& c) { return c.file == file; });
+    cache.insert(cache.begin(), {file, std::move(*text), description});
+    if (cache.size() > kCachedFiles) cache.pop_back();
     return description;
 }
 
@@ -389,7 +413,7 @@ struct Builder {
             empty->setSourceFile(file);
             return empty;
         }
-        auto description = readDescription(file);
+        auto description = readDescription(file, "an empty node stands in");
         if (!description) {
             auto empty = Node::create();
             empty->setSourceFile(file);
@@ -498,16 +522,7 @@ std::unique_ptr<Node> SceneFile::instantiate(const SceneDescription& description
 }
 
 std::unique_ptr<Timeline> SceneFile::loadTimeline(const std::string& file) {
-    auto text = FileUtils::instance().getStringFromFile(file);
-    std::optional<SceneDescription> description;
-    if (!text) {
-        log("%s: scene file not found; its timeline has no animations", file.c_str());
-    } else {
-        std::string error;
-        description = parseSceneFile(*text, error);
-        if (!description) log("%s: %s; its timeline has no animations", file.c_str(), error.c_str());
-    }
-    return std::make_unique<Timeline>(file, description ? std::move(*description) : SceneDescription{});
+    return std::make_unique<Timeline>(file, readDescription(file, "its timeline has no animations"));
 }
 
 Node* SceneFile::find(Node* from, std::string_view path) {

@@ -53,8 +53,10 @@ template <class T> T lerp(const T& a, const T& b, double t) {
 
 } // namespace
 
-Timeline::Timeline(std::string file, SceneDescription description)
-    : file_(std::move(file)), description_(std::move(description)), fps_(description_.fps) {}
+Timeline::Timeline(std::string file, std::shared_ptr<const SceneDescription> description)
+    : file_(std::move(file)),
+      description_(description ? std::move(description) : std::make_shared<const SceneDescription>()),
+      fps_(description_->fps) {}
 
 Timeline::~Timeline() = default;
 
@@ -69,7 +71,7 @@ void Timeline::bind() {
     bindings_.clear();
     bindingStart_.clear();
     Node* root = target_.get();
-    for (const auto& anim : description_.animations) {
+    for (const auto& anim : description_->animations) {
         bindingStart_.push_back(bindings_.size());
         for (const auto& track : anim.tracks) {
             Node* node = nullptr;
@@ -88,14 +90,14 @@ void Timeline::bind() {
 }
 
 const AnimationDescription* Timeline::findAnimation(const std::string& name) const {
-    for (const auto& a : description_.animations)
+    for (const auto& a : description_->animations)
         if (a.name == name) return &a;
     return nullptr;
 }
 
 std::vector<std::string> Timeline::animationNames() const {
     std::vector<std::string> out;
-    for (const auto& a : description_.animations)
+    for (const auto& a : description_->animations)
         out.push_back(a.name);
     return out;
 }
@@ -145,7 +147,7 @@ void Timeline::play(const std::string& name, bool loop) {
 void Timeline::gotoFrameAndPause(int frame) {
     playing_ = false;
     pausedFrame_ = frame;
-    for (const auto& a : description_.animations)
+    for (const auto& a : description_->animations)
         if (frame >= a.start && frame <= a.start + a.length) {
             current_ = &a;
             elapsed_ = (frame - a.start) / fps_;
@@ -185,7 +187,7 @@ void Timeline::step(double dt) {
 }
 
 void Timeline::apply(const AnimationDescription& anim, double localFrame) {
-    size_t index = static_cast<size_t>(&anim - description_.animations.data());
+    size_t index = static_cast<size_t>(&anim - description_->animations.data());
     if (index >= bindingStart_.size()) return; // never started
     for (size_t i = 0; i < anim.tracks.size(); ++i) {
         const Binding& b = bindings_[bindingStart_[index] + i];

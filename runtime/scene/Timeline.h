@@ -19,7 +19,8 @@ class Node;
 
 class Timeline : public Trackable {
 public:
-    Timeline(std::string file, SceneDescription description);
+    // `description` is shared with the loader's cache; null gives a timeline without animations.
+    Timeline(std::string file, std::shared_ptr<const SceneDescription> description);
     ~Timeline() override;
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -69,7 +70,7 @@ private:
     void bind();
 
     std::string file_;
-    SceneDescription description_;
+    std::shared_ptr<const SceneDescription> description_;
     double fps_;
     WeakRef<Node> target_;
     int stepperGeneration_ = 0;

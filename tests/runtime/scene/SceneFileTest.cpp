@@ -166,7 +166,11 @@ TEST_F(SceneFileLoad, BadFilesGiveOneLogLineAndAnEmptyNode) {
     TraceRecorder rec;
     auto timeline = rt::SceneFile::loadTimeline("broken.csb");
     EXPECT_TRUE(timeline->animationNames().empty());
-    EXPECT_EQ(rec.logs().size(), 1u);
+    rt::SceneFile::load("broken.csb");
+    EXPECT_TRUE(rec.logs().empty()) << "the same bad file is reported once";
+    dir_.write("broken.csb", "[]");
+    rt::SceneFile::load("broken.csb");
+    EXPECT_EQ(rec.logs().size(), 1u) << "a changed file is read again";
 }
 
 TEST_F(SceneFileLoad, MissingNodesAreLoggedOnceWithTheirFileAndStoodInFor) {
