@@ -4,14 +4,22 @@
 #include "app/AppDelegate.h"
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
+#include "desktop/EglOffscreenContext.h"
 #include "desktop/SdlMixerAudio.h"
+#include "desktop/SdlWindow.h"
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/Settings.h"
+#include "render/RenderContext.h"
+#include "render/Renderer.h"
 #include "render/TextureCache.h"
+#include "scene/Scene.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +27,38 @@
 #ifndef LUMORA_DEFAULT_ASSETS
 #define LUMORA_DEFAULT_ASSETS "assets"
 #endif
+
+namespace {
+
+// One GL context for the process: made by the first player that needs one, kept for the next ones.
+rt::SdlWindow* attachRenderer(bool headless) {
+    static bool tried = false;
+    static rt::SdlWindow* window = nullptr;
+    rt::Renderer& renderer = rt::Renderer::instance();
+    if (tried) return window;
+    tried = true;
+    std::string error;
+    if (!headless) {
+        if (auto w = rt::SdlWindow::create("Lumora", 960, 640, error)) {
+            window = w.get();
+            if (renderer.attach(std::move(w))) return window;
+            window = nullptr;
+        } else {
+            rt::log("window: cannot open (%s); drawing offscreen", error.c_str());
+        }
+    }
+    if (auto offscreen = rt::EglOffscreenContext::create(error))
+        renderer.attach(std::move(offscreen));
+    else
+        rt::log("renderer: no offscreen GL (%s); nothing is drawn", error.c_str());
+    return nullptr;
+}
+
+} // namespace
+
+bool Player::hasRenderer() {
+    return rt::Renderer::instance().isReady();
+}
 
 std::string Player::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lumora";
@@ -50,6 +90,12 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     if (!config_.headless) audio = rt::SdlMixerAudio::create();
     rt::AudioEngine::instance().setBackend(std::move(audio));
 
+    window_ = attachRenderer(config_.headless);
+    if (window_) director.setFrameSize(window_->drawableSize());
+    director.setFrameRenderer([](rt::Scene* running, rt::Scene* outgoing) {
+        rt::Renderer::instance().drawFrame(running, outgoing);
+    });
+
     host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent");
     rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
 }
@@ -68,7 +114,34 @@ void Player::launch() {
 }
 
 void Player::frame() {
-    rt::Director::instance().mainLoop();
+    rt::Director& director = rt::Director::instance();
+    if (!window_) {
+        director.mainLoop();
+        return;
+    }
+    window_->pollEvents({
+        .pointer =
+            [this, &director](int phase, rt::Vec2 pixel) {
+                static constexpr TouchPhase kPhases[] = {TouchPhase::Down, TouchPhase::Move, TouchPhase::Up};
+                touch(kPhases[phase], director.convertFromWindow(pixel));
+            },
+        .back = [this] { backKey(); },
+        .close = [&director] { director.end(0); },
+    });
+    if (ended()) return;
+    // Stretch to fill: the design space follows the drawable, whatever its size.
+    if (rt::Size drawable = window_->drawableSize(); drawable.width > 0 && drawable.height > 0)
+        director.setFrameSize(drawable);
+    director.mainLoop();
+
+    // Frames are paced on the wall clock in the window only.
+    using Clock = std::chrono::steady_clock;
+    auto interval = std::chrono::nanoseconds(static_cast<int64_t>(director.getAnimationInterval() * 1e9));
+    int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    if (nextFrameNs_ == 0 || now - nextFrameNs_ > interval.count()) nextFrameNs_ = now;
+    nextFrameNs_ += interval.count();
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(nextFrameNs_)));
 }
 
 void Player::frames(int64_t count) {
@@ -114,7 +187,19 @@ void Player::foreground() {
 }
 
 bool Player::shot(const std::string& file, std::string& error) {
-    (void)file;
-    error = "shot: this build has no renderer";
-    return false;
+    rt::Renderer& renderer = rt::Renderer::instance();
+    if (!renderer.isReady()) {
+        error = "shot " + file + ": no GL renderer (EGL could not be initialised), so there is no frame";
+        return false;
+    }
+    if (!renderer.frameTarget()) {
+        // Nothing drawn yet: draw the current state without advancing time.
+        rt::Director& director = rt::Director::instance();
+        renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
+    }
+    if (!renderer.writeFrame(file, error)) {
+        error = "shot " + file + ": " + error;
+        return false;
+    }
+    return true;
 }

@@ -10,8 +10,13 @@
 #include <string>
 
 class SimulatedHost;
+namespace rt {
+class SdlWindow;
+}
 
 struct PlayerConfig {
+    // Headless: offscreen GL, virtual time as fast as the machine goes. Otherwise a 960 x 640 window paced
+    // at the frame rate (falling back to offscreen when the window cannot be opened).
     bool headless = true;
     std::string assetsDir;  // the asset pack; empty: the pack the build generated
     std::string dataDir;    // writable folder and settings store; empty: ~/.local/share/lumora
@@ -42,6 +47,11 @@ public:
     void background();
     void foreground();
 
+    // Whether frames draw on real GL (false when no GL context could be made: nothing is drawn).
+    static bool hasRenderer();
+    // True while a window is shown (not headless, and the window could be opened).
+    bool hasWindow() const { return window_ != nullptr; }
+
     // Writes the current frame as a PNG; false with a reason when it cannot.
     bool shot(const std::string& file, std::string& error);
 
@@ -56,4 +66,6 @@ private:
     PlayerConfig config_;
     std::optional<int> exitStatus_;
     std::unique_ptr<SimulatedHost> host_;
+    rt::SdlWindow* window_ = nullptr; // owned by the renderer
+    int64_t nextFrameNs_ = 0;         // wall-clock pacing, window only
 };

@@ -2,6 +2,7 @@
 #include "Player.h"
 #include "ScriptRunner.h"
 #include "TraceWriter.h"
+#include "desktop/SdlWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,12 @@
 namespace {
 
 const char* const kUsage =
-    "usage: lumora [--headless] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
+    "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent]\n";
 
 struct Options {
     PlayerConfig config;
+    std::optional<bool> headless; // unset: a window when a display is available
     std::string script;
     std::string trace;
     std::optional<double> seconds;
@@ -35,9 +37,9 @@ bool parse(int argc, char** argv, Options& o) {
         };
         std::string v;
         if (arg == "--headless")
-            o.config.headless = true;
+            o.headless = true;
         else if (arg == "--window")
-            o.config.headless = false;
+            o.headless = false;
         else if (arg == "--script" && value(v))
             o.script = v;
         else if (arg == "--trace" && value(v))
@@ -72,8 +74,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    // Headless until the window backend exists.
-    options.config.headless = true;
+    options.config.headless = options.headless.value_or(!rt::SdlWindow::displayAvailable());
 
     std::unique_ptr<TraceWriter> writer;
     if (!options.trace.empty())
@@ -105,6 +106,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (runner.quitRequested()) return player.exitStatus().value_or(0);
+    }
+    if (player.hasWindow() && !options.seconds && options.script.empty()) {
+        // In a window with nothing else asked for, play until the window is closed.
+        while (!player.ended())
+            player.frame();
+        return player.exitStatus().value_or(0);
     }
     double seconds = options.seconds.value_or(options.script.empty() ? 10.0 : 0.0);
     player.advance(seconds);

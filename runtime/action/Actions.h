@@ -5,6 +5,7 @@
 #include "action/ActionInstant.h"
 #include "action/ActionInterval.h"
 #include "action/Ease.h"
+#include "action/ProgressTo.h"
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ inline ActionPtr fadeTo(double d, uint8_t opacity) {
 }
 inline ActionPtr tintTo(double d, Color3B c) {
     return std::make_unique<TintTo>(d, c);
+}
+// A ProgressBar's percentage to `percent` over `d` seconds.
+inline ActionPtr progressTo(double d, float percent) {
+    return std::make_unique<ProgressTo>(d, percent);
 }
 inline ActionPtr place(Vec2 p) {
     return std::make_unique<Place>(p);

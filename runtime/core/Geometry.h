@@ -62,6 +62,12 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+// Colour with alpha, 0..1 a channel (straight alpha).
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color4F&) const = default;
+};
+
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

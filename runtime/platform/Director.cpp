@@ -82,6 +82,11 @@ float Director::getTransitionDarkness() const {
     return static_cast<float>(t < half ? t / half : std::max(0.0, (transitionLength_ - t) / half));
 }
 
+float Director::getTransitionProgress() const {
+    if (!outgoing_ || transitionLength_ <= 0) return 0;
+    return static_cast<float>(std::clamp(transitionElapsed_ / transitionLength_, 0.0, 1.0));
+}
+
 void Director::mainLoop(double dt) {
     if (stopped_ || ended_) return;
     ++frame_count_;

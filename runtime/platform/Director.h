@@ -34,6 +34,8 @@ public:
     // The window's drawable size in device pixels; the platform sets it, and again on every resize.
     void setFrameSize(Size pixels) { frame_ = pixels; }
     Size getFrameSize() const { return frame_; }
+    // Pixels of a picture or render target per design point: pictures are made for the design size.
+    float getContentScaleFactor() const { return 1; }
     // Device pixels per design point.
     float getScaleX() const { return design_.width > 0 ? frame_.width / design_.width : 1; }
     float getScaleY() const { return design_.height > 0 ? frame_.height / design_.height : 1; }
@@ -63,6 +65,8 @@ public:
     bool isInTransition() const { return outgoing_ != nullptr; }
     // 0..1 black over the picture while a replacement runs (the renderer draws it).
     float getTransitionDarkness() const;
+    // 0..1 through a running replacement (0 when none runs); the outgoing scene is shown below 0.5.
+    float getTransitionProgress() const;
 
     // --- Frame loop ------------------------------------------------------------------------------------
     // One frame: advance the clock by dt, run posted work, actions, updates and the transition, draw,

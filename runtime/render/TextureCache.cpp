@@ -2,29 +2,42 @@
 
 #include "core/Log.h"
 #include "platform/FileUtils.h"
-
-#include <cstdio>
-#include <cstring>
+#include "render/GL.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
 
 namespace rt {
 
-namespace {
+Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::vector<uint8_t> rgba)
+    : file(std::move(file_)), fullPath(std::move(fullPath_)),
+      size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
+      rgba_(std::move(rgba)) {}
 
-// Width and height from a PNG's header, or nothing when the file is not a PNG.
-bool readPngSize(const std::string& path, Size& size) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char head[24];
-    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head &&
-              std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0;
-    std::fclose(f);
-    if (!ok) return false;
-    auto be32 = [](const unsigned char* p) { return (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; };
-    size = {static_cast<float>(be32(head + 16)), static_cast<float>(be32(head + 20))};
-    return true;
+Texture::~Texture() {
+    if (name_ && Renderer::instance().isReady()) glDeleteTextures(1, &name_);
 }
 
-} // namespace
+unsigned Texture::glName() {
+    if (name_ || !Renderer::instance().isReady()) return name_;
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Clamp works for any size in GLES2 (repeat needs powers of two).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+    rgba_.clear();
+    rgba_.shrink_to_fit();
+    return name_;
+}
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> texture =
+        std::make_shared<Texture>("(white)", "", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    return texture;
+}
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -34,15 +47,17 @@ TextureCache& TextureCache::instance() {
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(file);
-    Size size;
-    if (path.empty() || !readPngSize(path, size)) {
+    Image image;
+    std::string why = "not found";
+    if (path.empty() || !readPng(path, image, why)) {
         if (!reportedMissing_[file])
             log("%s: picture %s; nothing is drawn in its place", file.c_str(),
-                path.empty() ? "not found" : "cannot be decoded as PNG");
+                path.empty() ? "not found" : ("cannot be decoded as PNG (" + why + ")").c_str());
         reportedMissing_[file] = true;
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(Texture{file, path, size});
+    premultiplyAlpha(image);
+    auto texture = std::make_shared<Texture>(file, path, image.width, image.height, std::move(image.rgba));
     textures_[file] = texture;
     return texture;
 }

@@ -1,20 +1,29 @@
 #include "scene/Sprite.h"
 
 #include "core/Trace.h"
+#include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 
 namespace rt {
 
-Sprite::Sprite() {
+Sprite::Sprite() : program_(ShaderProgram::standard()) {
     setAnchorPoint({0.5f, 0.5f});
 }
 Sprite::~Sprite() = default;
 
 std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
-    auto sprite = std::make_unique<Sprite>();
+    auto sprite = createWithTexture(TextureCache::instance().get(file));
     sprite->file_ = file;
-    sprite->texture_ = TextureCache::instance().get(file);
-    if (sprite->texture_) sprite->setTextureRect({{0, 0}, sprite->texture_->size});
+    return sprite;
+}
+
+std::unique_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> texture) {
+    auto sprite = std::make_unique<Sprite>();
+    sprite->texture_ = std::move(texture);
+    if (sprite->texture_) {
+        sprite->file_ = sprite->texture_->file;
+        sprite->setTextureRect({{0, 0}, sprite->texture_->size});
+    }
     return sprite;
 }
 
@@ -34,6 +43,34 @@ void Sprite::setTextureRect(Rect rect) {
     setContentSize(rect.size);
 }
 
-void Sprite::draw(RenderQueue&, const AffineTransform&, uint8_t, Color3B) {}
+void Sprite::draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) {
+    drawPart(queue, world, opacity, color, {0, 0, 1, 1});
+}
+
+void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color,
+                      Rect part) {
+    if (!texture_ || !program_ || opacity == 0 || part.size.width <= 0 || part.size.height <= 0) return;
+    Size content = getContentSize();
+    float tw = texture_->size.width, th = texture_->size.height;
+    if (tw <= 0 || th <= 0) return;
+    // Texture coordinates: v runs down the picture (rows are stored top first).
+    float u0 = textureRect_.minX() / tw, u1 = textureRect_.maxX() / tw;
+    float vTop = textureRect_.minY() / th, vBottom = textureRect_.maxY() / th;
+    if (flipX_) std::swap(u0, u1);
+    if (flipY_) std::swap(vTop, vBottom);
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+
+    // Premultiplied tint: the colour carries the opacity.
+    auto r = static_cast<uint8_t>(color.r * opacity / 255), g = static_cast<uint8_t>(color.g * opacity / 255),
+         b = static_cast<uint8_t>(color.b * opacity / 255);
+    Vertex quad[4];
+    const float xs[2] = {part.minX(), part.maxX()}, ys[2] = {part.minY(), part.maxY()};
+    for (int i = 0; i < 4; ++i) {
+        float fx = xs[i & 1], fy = ys[i >> 1];
+        Vec2 p = world.apply({fx * content.width, fy * content.height});
+        quad[i] = {p.x, p.y, r, g, b, opacity, lerp(u0, u1, fx), lerp(vBottom, vTop, fy)};
+    }
+    queue.addQuad(getGlobalZOrder(), {texture_.get(), program_.get(), blend_}, quad);
+}
 
 } // namespace rt

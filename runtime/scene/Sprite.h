@@ -1,6 +1,8 @@
-// A picture node. Its content size is the picture's (or the texture rectangle's) size.
+// A picture node. Its content size is the picture's (or the texture rectangle's) size. Drawn as one
+// textured quad tinted by its displayed colour and opacity, with its shader program and blend mode.
 #pragma once
 
+#include "render/RenderQueue.h"
 #include "scene/Node.h"
 
 #include <memory>
@@ -8,7 +10,8 @@
 
 namespace rt {
 
-struct Texture;
+class Texture;
+class ShaderProgram;
 
 class Sprite : public Node {
 public:
@@ -17,6 +20,8 @@ public:
     // A sprite showing `file`; a missing picture gives an empty sprite (logged once by the texture cache).
     static std::unique_ptr<Sprite> create(const std::string& file);
     static std::unique_ptr<Sprite> create() { return std::make_unique<Sprite>(); }
+    // A sprite showing an already loaded texture (null: an empty sprite).
+    static std::unique_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
 
     // Replaces the picture; the content size follows it. Traced as `picture` once the sprite is running.
     void setTexture(const std::string& file);
@@ -32,13 +37,29 @@ public:
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 
+    // The program the sprite draws with: the standard textured-and-coloured one unless set. A null
+    // program (one that failed to build) draws nothing.
+    void setShaderProgram(std::shared_ptr<ShaderProgram> program) { program_ = std::move(program); }
+    const std::shared_ptr<ShaderProgram>& getShaderProgram() const { return program_; }
+    // Premultiplied alpha unless set.
+    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    BlendFunc getBlendFunc() const { return blend_; }
+
     void draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) override;
+
+protected:
+    // The quad's corners in node space and its texture coordinates, for nodes that show part of the
+    // picture (progress bars): `part` is a rectangle in 0..1 of the content, origin bottom left.
+    void drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color,
+                  Rect part);
 
 private:
     std::string file_;
     std::shared_ptr<Texture> texture_;
     Rect textureRect_;
     bool flipX_ = false, flipY_ = false;
+    std::shared_ptr<ShaderProgram> program_;
+    BlendFunc blend_ = BlendFunc::kPremultiplied;
 };
 
 } // namespace rt

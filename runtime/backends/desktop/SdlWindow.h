@@ -1,0 +1,49 @@
+// The desktop window: SDL2 with an OpenGL ES 2.0 context. It is the renderer's context (presenting by
+// swapping), and it turns SDL's events into what the platform needs: drawable size, mouse as touches in
+// window pixels, the back key and the close button.
+#pragma once
+
+#include "render/RenderContext.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace rt {
+
+class SdlWindow : public RenderContext {
+public:
+    // Whether a window can be opened here: a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL's
+    // video starts.
+    static bool displayAvailable();
+    // A resizable window of `width` x `height` with a GLES2 context; null with the reason in `error`.
+    static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height,
+                                             std::string& error);
+    ~SdlWindow() override;
+
+    bool makeCurrent() override;
+    bool hasWindow() const override { return true; }
+    Size drawableSize() const override;
+    void present() override;
+    const char* describe() const override { return "SDL2 window, OpenGL ES 2.0"; }
+
+    struct Handlers {
+        // phase: 0 down, 1 move, 2 up; the point in drawable pixels, origin top left.
+        std::function<void(int phase, Vec2 pixel)> pointer;
+        std::function<void()> back;
+        std::function<void()> close;
+    };
+    // Delivers the events that arrived since the last call.
+    void pollEvents(const Handlers& handlers);
+
+private:
+    SdlWindow() = default;
+    Vec2 toDrawable(int x, int y) const;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool mouseDown_ = false;
+};
+
+} // namespace rt

@@ -1,0 +1,53 @@
+#include "render/Image.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace rt {
+
+bool readPng(const std::string& path, Image& out, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        out = {};
+        return false;
+    }
+    return true;
+}
+
+void premultiplyAlpha(Image& image) {
+    uint8_t* p = image.rgba.data();
+    for (size_t i = 0, n = image.rgba.size(); i < n; i += 4) {
+        unsigned a = p[i + 3];
+        if (a == 255) continue;
+        p[i] = static_cast<uint8_t>((p[i] * a + 127) / 255);
+        p[i + 1] = static_cast<uint8_t>((p[i + 1] * a + 127) / 255);
+        p[i + 2] = static_cast<uint8_t>((p[i + 2] * a + 127) / 255);
+    }
+}
+
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_int_32 stride = width * 4;
+    // A negative stride tells libpng the rows are stored bottom first.
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba, bottomUp ? -stride : stride, nullptr) != 0;
+}
+
+} // namespace rt

@@ -1,0 +1,23 @@
+// PNG files in and out (libpng). Pixels are RGBA, 8 bits a channel, rows top first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // width * height * 4 bytes, straight (not premultiplied) alpha
+};
+
+// Decodes any PNG libpng understands into RGBA; false with a short reason in `error` otherwise.
+bool readPng(const std::string& path, Image& out, std::string& error);
+// Multiplies the colour channels by alpha, as the renderer's blending expects.
+void premultiplyAlpha(Image& image);
+// Writes `rgba` (rows top first, or bottom first when `bottomUp`) as a PNG; false when the file cannot be
+// written.
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp);
+
+} // namespace rt

@@ -1,0 +1,25 @@
+// Where the renderer's GL context comes from: an offscreen context (tests, headless runs) or a window.
+// The backend creates and owns the context; the renderer only asks it to be current and to present.
+// Main thread only.
+#pragma once
+
+#include "core/Geometry.h"
+
+namespace rt {
+
+class RenderContext {
+public:
+    virtual ~RenderContext() = default;
+    // Makes the context current on the calling thread; false when it has been lost.
+    virtual bool makeCurrent() = 0;
+    // True when there is a default framebuffer to present to (a window).
+    virtual bool hasWindow() const { return false; }
+    // The window's drawable size in pixels (a window only).
+    virtual Size drawableSize() const { return {}; }
+    // Shows the default framebuffer (a window only).
+    virtual void present() {}
+    // A short description for the log ("EGL surfaceless: llvmpipe ...").
+    virtual const char* describe() const { return "GL context"; }
+};
+
+} // namespace rt

@@ -1,0 +1,414 @@
+// The renderer on real GL (offscreen): where sprites land, their colour, batching and order, capture.
+#include "support/RenderFixture.h"
+
+#include "action/Actions.h"
+#include "core/Trace.h"
+#include "platform/Director.h"
+#include "render/Image.h"
+#include "render/RenderQueue.h"
+#include "render/Renderer.h"
+#include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
+#include "scene/DrawNode.h"
+#include "scene/ProgressBar.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+#include <functional>
+
+namespace {
+
+using test::near;
+using test::RenderFixture;
+
+constexpr rt::Color4B kBlack{0, 0, 0, 255};
+constexpr rt::Color4B kRed{255, 0, 0, 255};
+constexpr rt::Color4B kGreen{0, 255, 0, 255};
+constexpr rt::Color4B kBlue{0, 0, 255, 255};
+
+class RendererTest : public RenderFixture {
+protected:
+    // 20 x 10 picture: left half red, right half green; the top row blue.
+    std::string halves() {
+        return test::writePicture(dir_, "halves.png", 20, 10, [](int x, int y) {
+            if (y == 0) return kBlue;
+            return x < 10 ? kRed : kGreen;
+        });
+    }
+};
+
+TEST_F(RendererTest, SpritePixelsLandWhereItsTransformSays) {
+    struct Case {
+        const char* name;
+        std::function<void(rt::Sprite&)> setup;
+        // Design points and the colour expected there.
+        std::vector<std::pair<rt::Vec2, rt::Color4B>> expect;
+    };
+    const std::vector<Case> cases = {
+        {"anchor at the bottom-left corner",
+         [](rt::Sprite& s) {
+             s.setAnchorPoint({0, 0});
+             s.setPosition(100, 200);
+         },
+         {{{101, 201}, kRed},
+          {{118, 201}, kGreen},
+          {{105, 209}, kBlue},
+          {{99, 201}, kBlack},
+          {{121, 205}, kBlack},
+          {{105, 199}, kBlack},
+          {{105, 211}, kBlack}}},
+        {"centred anchor, scaled twice",
+         [](rt::Sprite& s) {
+             s.setPosition(300, 300);
+             s.setScale(2);
+         },
+         // Covers x 280..320, y 290..310.
+         {{{281, 291}, kRed},
+          {{318, 291}, kGreen},
+          {{300, 309}, kBlue},
+          {{278, 300}, kBlack},
+          {{322, 300}, kBlack}}},
+        {"flipped in x and y",
+         [](rt::Sprite& s) {
+             s.setAnchorPoint({0, 0});
+             s.setPosition(100, 200);
+             s.setFlippedX(true);
+             s.setFlippedY(true);
+         },
+         {{{101, 202}, kGreen}, {{118, 202}, kRed}, {{105, 200}, kBlue}}},
+        {"rotated 90 degrees clockwise about its centre",
+         [](rt::Sprite& s) {
+             s.setPosition(500, 300);
+             s.setRotation(90);
+         },
+         // Width now runs downwards: the red (left) half is on top, the blue (top) row on the right.
+         {{{499, 308}, kRed}, {{499, 292}, kGreen}, {{504, 300}, kBlue}, {{507, 300}, kBlack}}},
+        {"texture rectangle: only the green half",
+         [](rt::Sprite& s) {
+             s.setTextureRect({10, 1, 10, 9});
+             s.setAnchorPoint({0, 0});
+             s.setPosition(100, 200);
+         },
+         {{{101, 201}, kGreen}, {{108, 207}, kGreen}, {{111, 201}, kBlack}}},
+        {"inside a moved and scaled parent",
+         [](rt::Sprite& s) { s.setPosition(10, 10); },
+         // The parent (below) puts node (0, 0) at (600, 100) and scales by 3: the sprite's centre is at
+         // (630, 130) and it covers x 600..660, y 115..145.
+         {{{602, 117}, kRed}, {{658, 117}, kGreen}, {{630, 144}, kBlue}, {{598, 130}, kBlack}}},
+    };
+    std::string file = halves();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        auto sprite = rt::Sprite::create(file);
+        c.setup(*sprite);
+        if (std::string(c.name).starts_with("inside")) {
+            auto parent = rt::Node::create();
+            parent->setPosition(600, 100);
+            parent->setScale(3);
+            parent->addChild(std::move(sprite));
+            root()->addChild(std::move(parent));
+        } else {
+            root()->addChild(std::move(sprite));
+        }
+        drawFrame();
+        for (auto [point, colour] : c.expect)
+            EXPECT_TRUE(near(pixel(int(point.x), int(point.y)), colour, 8))
+                << "at " << point.x << ", " << point.y;
+    }
+}
+
+TEST_F(RendererTest, TintAndOpacityMultiplyTheColourOverWhatIsBelow) {
+    struct Case {
+        const char* name;
+        rt::Color4B picture;
+        rt::Color3B tint;
+        uint8_t opacity, parentOpacity;
+        rt::Color4B below; // what the sprite is drawn over (opaque)
+        rt::Color4B expect;
+    };
+    const Case cases[] = {
+        {"tint only", {255, 255, 255, 255}, {255, 128, 0}, 255, 255, kBlack, {255, 128, 0, 255}},
+        {"half opacity over black",
+         {255, 255, 255, 255},
+         {255, 255, 255},
+         128,
+         255,
+         kBlack,
+         {128, 128, 128, 255}},
+        {"half opacity over blue", {255, 0, 0, 255}, {255, 255, 255}, 128, 255, kBlue, {128, 0, 127, 255}},
+        {"opacity cascades from the parent",
+         {255, 255, 255, 255},
+         {255, 255, 255},
+         128,
+         128,
+         kBlack,
+         {64, 64, 64, 255}},
+        {"a half-transparent picture over green",
+         {255, 0, 0, 128},
+         {255, 255, 255},
+         255,
+         255,
+         kGreen,
+         {128, 127, 0, 255}},
+        {"tint and opacity together", {255, 255, 255, 255}, {0, 255, 0}, 51, 255, kRed, {204, 51, 0, 255}},
+        {"fully transparent draws nothing", {255, 255, 255, 255}, {255, 255, 255}, 0, 255, kBlue, kBlue},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        auto below = rt::Sprite::create(
+            test::writeSolidPicture(dir_, "below" + std::to_string(index) + ".png", 40, 40, c.below));
+        below->setPosition(200, 200);
+        root()->addChild(std::move(below));
+        auto parent = rt::Node::create();
+        parent->setOpacity(c.parentOpacity);
+        auto sprite = rt::Sprite::create(
+            test::writeSolidPicture(dir_, "pic" + std::to_string(index++) + ".png", 20, 20, c.picture));
+        sprite->setPosition(200, 200);
+        sprite->setColor(c.tint);
+        sprite->setOpacity(c.opacity);
+        parent->addChild(std::move(sprite));
+        root()->addChild(std::move(parent));
+        drawFrame();
+        EXPECT_TRUE(near(pixel(200, 200), c.expect, 2));
+    }
+}
+
+TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
+    std::string a = test::writeSolidPicture(dir_, "a.png", 40, 40, kRed);
+    std::string b = test::writeSolidPicture(dir_, "b.png", 40, 40, kGreen);
+    auto add = [&](const std::string& file, float x, float z = 0) {
+        auto s = rt::Sprite::create(file);
+        s->setPosition(x, 300);
+        s->setGlobalZOrder(z);
+        return root()->addChild(std::move(s));
+    };
+    // a a b a: three runs, each overlapping the next by 20 points.
+    add(a, 100);
+    add(a, 120);
+    add(b, 140);
+    add(a, 160);
+    drawFrame();
+    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
+    // The sprites cover x 80..120, 100..140, 120..160 and 140..180.
+    EXPECT_TRUE(near(pixel(110, 300), kRed));   // the two merged a's
+    EXPECT_TRUE(near(pixel(130, 300), kGreen)); // b over the second a
+    EXPECT_TRUE(near(pixel(150, 300), kRed));   // the last a over b
+
+    // Global z beats the tree's order: the b drawn first in the tree lands on top, and the a's merge.
+    root()->removeAllChildren();
+    add(b, 100, 1);
+    add(a, 110);
+    add(a, 300);
+    drawFrame();
+    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 2);
+    EXPECT_TRUE(near(pixel(105, 300), kGreen));
+
+    // A different blend mode or program breaks the run.
+    root()->removeAllChildren();
+    add(a, 100);
+    add(a, 300)->setBlendFunc(rt::BlendFunc::kAdditive);
+    add(a, 500);
+    drawFrame();
+    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
+}
+
+TEST_F(RendererTest, BarriersKeepTheirPlaceWhileGlobalZSortsAroundThem) {
+    rt::RenderQueue queue;
+    std::vector<std::string> order;
+    auto custom = [&](float z, std::string name) {
+        rt::CustomCommand c;
+        c.init(z, [&order, name] { order.push_back(name); });
+        queue.addCustom(c);
+    };
+    custom(2, "z2");
+    custom(1, "z1");
+    queue.addBarrier([&] { order.push_back("barrier"); });
+    custom(0, "after z0");
+    custom(-1, "after z-1");
+    rt::Renderer::instance().execute(queue);
+    EXPECT_EQ(order, (std::vector<std::string>{"z1", "z2", "barrier", "after z-1", "after z0"}));
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST_F(RendererTest, PolygonsAndProgressBarsFillWhatTheySay) {
+    auto draw = rt::DrawNode::create();
+    draw->drawPolygon({{100, 100}, {200, 100}, {100, 200}}, {1, 0, 0, 1}); // a right triangle
+    draw->drawSolidRect({300, 100}, {340, 140}, {0, 0, 1, 0.5f});
+    root()->addChild(std::move(draw));
+
+    auto bar = rt::ProgressBar::create(test::writeSolidPicture(dir_, "bar.png", 100, 10, kGreen));
+    rt::ProgressBar* progress = root()->addChild(std::move(bar));
+    progress->setAnchorPoint({0, 0});
+    progress->setPosition(500, 100);
+    progress->runAction(rt::actions::progressTo(1.0, 100));
+    player_->advance(0.5); // half-way: 50 %
+    drawFrame();
+
+    EXPECT_TRUE(near(pixel(110, 110), kRed));
+    EXPECT_TRUE(near(pixel(160, 160), kBlack)); // beyond the hypotenuse
+    EXPECT_TRUE(near(pixel(320, 120), {0, 0, 128, 255}));
+    EXPECT_TRUE(near(pixel(345, 120), kBlack));
+    EXPECT_NEAR(progress->getPercentage(), 50, 4);
+    EXPECT_TRUE(near(pixel(510, 105), kGreen));
+    EXPECT_TRUE(near(pixel(560, 105), kBlack));
+
+    // Growing from the middle, both edges move.
+    progress->stopAllActions();
+    progress->setMidpoint({0.5f, 0.5f});
+    progress->setPercentage(50);
+    drawFrame();
+    EXPECT_TRUE(near(pixel(520, 105), kBlack));
+    EXPECT_TRUE(near(pixel(550, 105), kGreen));
+    EXPECT_TRUE(near(pixel(580, 105), kBlack));
+}
+
+TEST_F(RendererTest, TheSceneReplacementFadesThroughBlack) {
+    auto fill = [&](rt::Scene& scene, const char* name, rt::Color4B colour) {
+        auto s = rt::Sprite::create(test::writeSolidPicture(dir_, name, 960, 640, colour));
+        s->setAnchorPoint({0, 0});
+        scene.addChild(std::move(s));
+    };
+    fill(*root(), "red.png", kRed);
+    auto next = rt::Scene::create();
+    fill(*next, "green.png", kGreen);
+    rt::Director::instance().replaceScene(std::move(next), 0.5);
+    // Frames at 1/30 s: after 3 frames (0.1 s) the red is dimmed, after 12 (0.4 s) the green is dimmed,
+    // after 15 the green is whole.
+    player_->frames(2);
+    drawFrame();
+    rt::Color4B early = pixel(480, 320);
+    EXPECT_GT(early.r, 60);
+    EXPECT_LT(early.r, 200);
+    EXPECT_EQ(early.g, 0);
+    player_->frames(8);
+    drawFrame();
+    rt::Color4B late = pixel(480, 320);
+    EXPECT_EQ(late.r, 0);
+    EXPECT_GT(late.g, 60);
+    EXPECT_LT(late.g, 200);
+    player_->frames(2);
+    drawFrame();
+    EXPECT_TRUE(near(pixel(480, 320), kGreen));
+}
+
+TEST_F(RendererTest, ACaptureIsAPngOfTheNextFrameCompletedOnTheMainThread) {
+    auto sprite = rt::Sprite::create(halves());
+    sprite->setPosition(480, 320);
+    sprite->setScale(4);
+    root()->addChild(std::move(sprite));
+    std::vector<rt::TraceEvent> traced;
+    int observer = rt::trace().addObserver([&](const rt::TraceEvent& e) {
+        if (e.ev == "capture") traced.push_back(e);
+    });
+    struct Done {
+        bool called = false, ok = false;
+        std::string path;
+    } good, bad;
+    rt::Renderer::instance().captureNextFrame("photo.png", [&](bool ok, const std::string& path) {
+        good = {true, ok, path};
+    });
+    rt::Renderer::instance().captureNextFrame("no/such/folder/photo.png",
+                                              [&](bool ok, const std::string& path) {
+                                                  bad = {true, ok, path};
+                                              });
+    drawFrame(); // the captured frame
+    EXPECT_FALSE(good.called) << "completion runs on the main thread's queue, after the frame";
+    std::vector<uint8_t> captured = frame_;
+    player_->frame();
+    rt::trace().removeObserver(observer);
+
+    ASSERT_TRUE(good.called);
+    EXPECT_TRUE(good.ok);
+    EXPECT_EQ(good.path, dir_ + "/data/photo.png");
+    rt::Image png;
+    std::string error;
+    ASSERT_TRUE(rt::readPng(good.path, png, error)) << error;
+    EXPECT_EQ(png.width, 960);
+    EXPECT_EQ(png.height, 640);
+    EXPECT_TRUE(png.rgba == captured) << "the PNG differs from the frame's read-back";
+
+    ASSERT_TRUE(bad.called);
+    EXPECT_FALSE(bad.ok);
+    ASSERT_EQ(traced.size(), 2u);
+    EXPECT_EQ(traced[0].text("file"), "photo.png");
+    EXPECT_EQ(traced[0].text("ok"), "true");
+    EXPECT_EQ(traced[1].text("ok"), "false");
+
+    // The player's shot writes the same frame.
+    std::string why;
+    ASSERT_TRUE(player_->shot(dir_ + "/shot.png", why)) << why;
+    rt::Image shot;
+    ASSERT_TRUE(rt::readPng(dir_ + "/shot.png", shot, error)) << error;
+    drawFrame();
+    EXPECT_TRUE(shot.rgba == frame_);
+    EXPECT_FALSE(player_->shot(dir_ + "/missing-folder/shot.png", why));
+    EXPECT_NE(why.find("missing-folder/shot.png"), std::string::npos) << why;
+}
+
+TEST_F(RendererTest, MissingPicturesAndBrokenShadersLogOneLineNamingTheFileAndDrawNothing) {
+    std::vector<std::string> logs;
+    int observer = rt::trace().addObserver([&](const rt::TraceEvent& e) {
+        if (e.ev == "log") logs.push_back(e.text("text"));
+    });
+    auto countNaming = [&](const std::string& name) {
+        return std::count_if(logs.begin(), logs.end(),
+                             [&](const std::string& l) { return l.find(name) != std::string::npos; });
+    };
+    {
+        FILE* f = std::fopen((dir_ + "/garbage.png").c_str(), "wb");
+        std::fputs("this is not a picture", f);
+        std::fclose(f);
+    }
+    auto write = [&](const std::string& name, const char* text) {
+        FILE* f = std::fopen((dir_ + "/" + name).c_str(), "wb");
+        std::fputs(text, f);
+        std::fclose(f);
+        return dir_ + "/" + name;
+    };
+    std::string vsh =
+        write("ok.vsh", "attribute vec2 a_position; uniform mat4 u_projection;\n"
+                        "void main() { gl_Position = u_projection * vec4(a_position, 0.0, 1.0); }\n");
+    std::string badFsh = write("broken.fsh", "void main() { gl_FragColor = vec4(1.0) }\n");
+
+    for (int i = 0; i < 2; ++i) {
+        root()->addChild(rt::Sprite::create("pictures/nowhere.png"))->setPosition(100, 100);
+        root()->addChild(rt::Sprite::create(dir_ + "/garbage.png"))->setPosition(200, 100);
+    }
+    auto program = rt::ShaderProgram::createFromFiles(vsh, badFsh);
+    auto missing = rt::ShaderProgram::createFromFiles(vsh, "shader/none.fsh");
+    EXPECT_EQ(program, nullptr);
+    EXPECT_EQ(missing, nullptr);
+    auto red = rt::Sprite::create(test::writeSolidPicture(dir_, "red.png", 20, 20, kRed));
+    red->setPosition(300, 100);
+    red->setShaderProgram(program);
+    root()->addChild(std::move(red));
+    drawFrame();
+    rt::trace().removeObserver(observer);
+
+    EXPECT_EQ(countNaming("pictures/nowhere.png"), 1);
+    EXPECT_EQ(countNaming("garbage.png"), 1);
+    EXPECT_EQ(countNaming("broken.fsh"), 1);
+    EXPECT_EQ(countNaming("shader/none.fsh"), 1);
+    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 0);
+    for (int x : {100, 200, 300})
+        EXPECT_TRUE(near(pixel(x, 100), kBlack)) << x;
+}
+
+TEST_F(RendererTest, TheTextureCacheLoadsOnceAndKeepsWhatIsInUse) {
+    rt::TextureCache& cache = rt::TextureCache::instance();
+    cache.removeUnusedTextures();
+    std::string kept = test::writeSolidPicture(dir_, "kept.png", 4, 4, kRed);
+    std::string dropped = test::writeSolidPicture(dir_, "dropped.png", 4, 4, kGreen);
+    auto sprite = rt::Sprite::create(kept);
+    EXPECT_EQ(cache.get(kept), sprite->getTexture());
+    std::weak_ptr<rt::Texture> weak = cache.get(dropped);
+    EXPECT_FALSE(weak.expired());
+    cache.removeUnusedTextures();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(cache.get(kept), sprite->getTexture());
+}
+
+} // namespace
