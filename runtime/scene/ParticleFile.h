@@ -25,7 +25,8 @@ struct ParticleConfig {
     Vec2 sourceVariance;
     float startSize = 8, startSizeVariance = 0;
     float endSize = -1, endSizeVariance = 0; // -1: the start size throughout
-    ParticleColor startColor, startColorVariance, endColor, endColorVariance;
+    ParticleColor startColor, endColor;
+    ParticleColor startColorVariance{0, 0, 0, 0}, endColorVariance{0, 0, 0, 0};
     float startSpin = 0, startSpinVariance = 0, endSpin = 0, endSpinVariance = 0;
     std::string texture;                         // picture file, relative to the particle file's folder
     int blendSource = 770, blendDestination = 1; // GL blend factors as the file gives them

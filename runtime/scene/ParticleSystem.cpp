@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "platform/FileUtils.h"
+#include "render/RenderQueue.h"
+#include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 
 #include <algorithm>
@@ -131,8 +133,31 @@ void ParticleSystem::update(float dt) {
     if (config_.duration >= 0 && elapsed_ >= config_.duration - 1e-6) stop();
 }
 
-// Drawing the particles as textured quads (one per particle: its position, size, spin and colour, with
-// the file's blend factors) needs the renderer's textured-quad API; until it is there nothing is queued.
-void ParticleSystem::draw(RenderQueue&, const AffineTransform&, uint8_t, Color3B) {}
+// One textured quad per particle, centred on it, turned by its spin and tinted by its colour; a file
+// asking for an additive destination (GL_ONE) glows, the rest blends normally.
+void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) {
+    if (particles_.empty() || !texture_ || opacity == 0) return;
+    constexpr unsigned kGlOne = 1;
+    BlendFunc blend = config_.blendDestination == kGlOne ? BlendFunc::kAdditive : BlendFunc::kPremultiplied;
+    Material material{texture_.get(), ShaderProgram::standard().get(), blend};
+    vertices_.clear();
+    vertices_.reserve(particles_.size() * 4);
+    static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}}; // v runs down the picture
+    for (const Particle& p : particles_) {
+        float a = p.color.a * opacity / 255.0f;
+        auto channel = [&](float c, uint8_t tint) { return static_cast<uint8_t>(std::lround(c * a * tint)); };
+        uint8_t r = channel(p.color.r, color.r), g = channel(p.color.g, color.g), b = channel(p.color.b, color.b);
+        auto alpha = static_cast<uint8_t>(std::lround(a * 255));
+        float radians = -p.spin * std::numbers::pi_v<float> / 180.0f; // spin is clockwise
+        float c = std::cos(radians) * p.size, s = std::sin(radians) * p.size;
+        for (int i = 0; i < 4; ++i) {
+            float x = kCorners[i][0], y = kCorners[i][1];
+            Vec2 at = world.apply({p.position.x + x * c - y * s, p.position.y + x * s + y * c});
+            vertices_.push_back({at.x, at.y, r, g, b, alpha, kUv[i][0], kUv[i][1]});
+        }
+    }
+    queue.addQuads(getGlobalZOrder(), material, vertices_);
+}
 
 } // namespace rt

@@ -3,6 +3,7 @@
 // so emitters never change the game's random choices. Main thread only.
 #pragma once
 
+#include "render/RenderQueue.h"
 #include "scene/Node.h"
 #include "scene/ParticleFile.h"
 
@@ -13,7 +14,7 @@
 
 namespace rt {
 
-struct Texture;
+class Texture;
 
 class ParticleSystem : public Node {
 public:
@@ -55,6 +56,7 @@ private:
     ParticleConfig config_;
     std::shared_ptr<Texture> texture_;
     std::vector<Particle> particles_;
+    std::vector<Vertex> vertices_; // reused from frame to frame
     bool active_ = true;
     double elapsed_ = 0;
     double emitDebt_ = 0;

@@ -110,8 +110,8 @@ bool drawLabel(std::vector<Rgba>& px, const PictureSpec& s, Rgba ink, const std:
         descent = static_cast<int>(-(ft.face->size->metrics.descender >> 6));
     };
     // Large pictures carry children on top of their middle: their name goes along the bottom edge.
-    bool bottom = s.height > 160;
-    int size = bottom ? 28 : std::min(48, static_cast<int>(s.height * 0.45));
+    bool bottom = s.labelAtBottom || s.height > 160;
+    int size = bottom ? std::min(28, static_cast<int>(s.height * 0.2)) : std::min(48, static_cast<int>(s.height * 0.45));
     int width = 0, ascent = 0, descent = 0;
     for (; size >= 7; --size) {
         measure(size, width, ascent, descent);

@@ -10,6 +10,7 @@ struct PictureSpec {
     enum class Shape { Rounded, Ellipse, Band, Frame } shape = Shape::Rounded;
     std::optional<uint32_t> color; // 0xRRGGBB; by default derived from the label
     std::string label;             // empty: no text
+    bool labelAtBottom = false;    // keeps the middle free for what is drawn on top (children)
 };
 
 // Writes the picture as a PNG; false with a reason in `error`.

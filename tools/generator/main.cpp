@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,6 +112,7 @@ struct Pack {
     std::string font;
     std::vector<Job> jobs;
     std::map<std::string, PictureSpec> pictures; // pack name → how it looks; the first declaration wins
+    std::map<std::string, std::set<std::string>> nodesShowing; // picture → names of the nodes showing it
     std::vector<std::string> errors;
 
     void addPicture(const std::string& file, PictureSpec spec) { pictures.emplace(file, std::move(spec)); }
@@ -225,7 +227,9 @@ struct Pack {
                     spec.width = static_cast<int>(std::lround(size.width));
                     spec.height = static_cast<int>(std::lround(size.height));
                     spec.label = n.name.empty() ? stem(n.picture) : n.name;
+                    spec.labelAtBottom = !n.children.empty();
                     addPicture(n.picture, spec);
+                    nodesShowing[n.picture].insert(n.name);
                 }
                 for (const auto& c : n.children)
                     walk(c, path.empty() ? c.name : path + "/" + c.name);
@@ -265,11 +269,15 @@ struct Pack {
     }
 
     void pictureJobs() {
-        for (const auto& [file, spec] : pictures) {
+        for (auto& [file, spec] : pictures) {
+            // A picture that several nodes show is named after itself rather than after one of them.
+            if (auto it = nodesShowing.find(file); it != nodesShowing.end() && it->second.size() > 1 &&
+                                                   it->second.count(spec.label))
+                spec.label = stem(file);
             std::ostringstream recipe;
             recipe << "picture|" << spec.width << 'x' << spec.height << '|' << static_cast<int>(spec.shape)
                    << '|' << (spec.color ? static_cast<long>(*spec.color) : -1L) << '|' << spec.label << '|'
-                   << font;
+                   << spec.labelAtBottom << '|' << font;
             jobs.push_back(
                 {file, recipe.str(), [spec, font = font](const std::string& path, std::string& error) {
                      return writePicture(spec, font, path, error);
