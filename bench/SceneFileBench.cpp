@@ -1,5 +1,5 @@
 // Loading scene files: a synthetic file of 300 nodes and 50 animations (tree and timeline, pictures
-// already cached), and decoding the pictures of the pack's largest scene.
+// already cached), and decoding and uploading the pictures of the pack's largest scene.
 #include "Player.h"
 #include "platform/FileUtils.h"
 #include "render/TextureCache.h"
@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 #include <png.h>
+
+#include "render/Image.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,18 +108,14 @@ void collectPictures(const std::string& file, std::set<std::string>& out, int de
     walk(d->root);
 }
 
-// Decodes the pictures of the generated pack's scene file with the most picture pixels. Uploading them
-// needs the renderer, which this benchmark does not have.
-void BM_DecodePicturesOfLargestScene(benchmark::State& state) {
+// The picture files of the generated pack's scene file with the most picture pixels (nested files
+// included), and a label naming it.
+std::vector<std::string> largestScenePictures(std::string& label) {
     const char* env = std::getenv("LUMORA_ASSETS");
     std::string packDir = env && *env ? env : "build/assets";
-    if (!fs::is_directory(packDir)) {
-        state.SkipWithError("no asset pack (set LUMORA_ASSETS)");
-        return;
-    }
+    if (!fs::is_directory(packDir)) return {};
     rt::FileUtils::instance().setResourceRoot(packDir);
-    std::string largest;
-    std::vector<std::string> paths;
+    std::vector<std::string> best;
     double mostPixels = 0;
     for (const auto& e : fs::directory_iterator(packDir)) {
         if (e.path().extension() != ".csb") continue;
@@ -127,31 +125,55 @@ void BM_DecodePicturesOfLargestScene(benchmark::State& state) {
         std::vector<std::string> found;
         for (const auto& p : pictures) {
             std::string full = rt::FileUtils::instance().fullPathForFilename(p);
-            if (full.empty()) continue;
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (png_image_begin_read_from_file(&image, full.c_str()))
-                pixels += double(image.width) * image.height;
-            png_image_free(&image);
+            rt::Image image;
+            std::string error;
+            if (full.empty() || !rt::readPng(full, image, error)) continue;
+            pixels += double(image.width) * image.height;
             found.push_back(full);
         }
-        if (pixels > mostPixels) mostPixels = pixels, largest = e.path().filename().string(), paths = found;
-    }
-    std::vector<png_byte> buffer;
-    for (auto _ : state) {
-        for (const auto& path : paths) {
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_file(&image, path.c_str())) continue;
-            image.format = PNG_FORMAT_RGBA;
-            buffer.resize(PNG_IMAGE_SIZE(image));
-            png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr);
-            benchmark::DoNotOptimize(buffer.data());
+        if (pixels > mostPixels) {
+            mostPixels = pixels, best = found;
+            label = e.path().filename().string() + ": " + std::to_string(found.size()) + " pictures, " +
+                    std::to_string(static_cast<long>(mostPixels / 1000)) + " kpixels";
         }
     }
-    state.SetLabel(largest + ": " + std::to_string(paths.size()) + " pictures, " +
-                   std::to_string(static_cast<long>(mostPixels / 1000)) + " kpixels");
+    return best;
 }
-BENCHMARK(BM_DecodePicturesOfLargestScene)->Unit(benchmark::kMillisecond);
+
+// Argument 0: decoding only (PNG to premultiplied RGBA). Argument 1: decoding and uploading to GL
+// textures on the offscreen context.
+void BM_PicturesOfLargestScene(benchmark::State& state) {
+    bool upload = state.range(0) == 1;
+    fs::path data = fs::temp_directory_path() / "lumora-bench-data";
+    PlayerConfig config;
+    config.dataDir = data.string();
+    Player player(config);
+    if (upload && !Player::hasRenderer()) {
+        state.SkipWithError("no GL on this machine");
+        return;
+    }
+    std::string label;
+    std::vector<std::string> paths = largestScenePictures(label);
+    if (paths.empty()) {
+        state.SkipWithError("no asset pack (set LUMORA_ASSETS)");
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& path : paths) {
+            rt::Image image;
+            std::string error;
+            if (!rt::readPng(path, image, error)) continue;
+            rt::premultiplyAlpha(image);
+            if (upload) {
+                rt::Texture texture(path, path, image.width, image.height, std::move(image.rgba));
+                benchmark::DoNotOptimize(texture.glName());
+            }
+            benchmark::DoNotOptimize(image.rgba.data());
+        }
+    }
+    state.SetLabel(label);
+    fs::remove_all(data);
+}
+BENCHMARK(BM_PicturesOfLargestScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -147,7 +147,8 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, uint
     for (const Particle& p : particles_) {
         float a = p.color.a * opacity / 255.0f;
         auto channel = [&](float c, uint8_t tint) { return static_cast<uint8_t>(std::lround(c * a * tint)); };
-        uint8_t r = channel(p.color.r, color.r), g = channel(p.color.g, color.g), b = channel(p.color.b, color.b);
+        uint8_t r = channel(p.color.r, color.r), g = channel(p.color.g, color.g),
+                b = channel(p.color.b, color.b);
         auto alpha = static_cast<uint8_t>(std::lround(a * 255));
         float radians = -p.spin * std::numbers::pi_v<float> / 180.0f; // spin is clockwise
         float c = std::cos(radians) * p.size, s = std::sin(radians) * p.size;

@@ -111,7 +111,8 @@ bool drawLabel(std::vector<Rgba>& px, const PictureSpec& s, Rgba ink, const std:
     };
     // Large pictures carry children on top of their middle: their name goes along the bottom edge.
     bool bottom = s.labelAtBottom || s.height > 160;
-    int size = bottom ? std::min(28, static_cast<int>(s.height * 0.2)) : std::min(48, static_cast<int>(s.height * 0.45));
+    int size = bottom ? std::min(28, static_cast<int>(s.height * 0.2))
+                      : std::min(48, static_cast<int>(s.height * 0.45));
     int width = 0, ascent = 0, descent = 0;
     for (; size >= 7; --size) {
         measure(size, width, ascent, descent);

@@ -271,8 +271,8 @@ struct Pack {
     void pictureJobs() {
         for (auto& [file, spec] : pictures) {
             // A picture that several nodes show is named after itself rather than after one of them.
-            if (auto it = nodesShowing.find(file); it != nodesShowing.end() && it->second.size() > 1 &&
-                                                   it->second.count(spec.label))
+            if (auto it = nodesShowing.find(file);
+                it != nodesShowing.end() && it->second.size() > 1 && it->second.count(spec.label))
                 spec.label = stem(file);
             std::ostringstream recipe;
             recipe << "picture|" << spec.width << 'x' << spec.height << '|' << static_cast<int>(spec.shape)
