@@ -30,7 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NDKHelper::installHostReceiver();
 
     rt::FileUtils& files = rt::FileUtils::instance();
-    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+    for (const char* path : kResourceSearchPaths)
         files.addSearchPath(path);
 
     std::unique_ptr<rt::Scene> first = Policy::createScene();

@@ -5,6 +5,9 @@
 
 #include <string>
 
+// The folders searched for resources after the pack's root, in order.
+inline constexpr const char* kResourceSearchPaths[] = {"Armatures", "misc", "scenes", "sounds", "starsPop"};
+
 class AppDelegate : public rt::Application {
 public:
     rt::GLContextAttrs glContextAttrs() override { return {8, 8, 8, 8, 24, 8}; }

@@ -2,6 +2,7 @@
 
 #include "app/SceneOrder.h"
 #include "core/Log.h"
+#include "frontend/AssetDemo.h"
 #include "frontend/Policy.h"
 #include "scene/Scene.h"
 
@@ -15,6 +16,7 @@ struct SceneClass {
 // Every scene class the game has, by name.
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
+    {"AssetDemo", &AssetDemo::createScene},
 };
 
 const SceneClass* find(const std::string& className) {

@@ -3,12 +3,14 @@
 #include "action/Actions.h"
 #include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
+#include "base/KitAssets.h"
 #include "platform/Settings.h"
 #include "scene/Menu.h"
 
 namespace {
-const char* const kSoundOn = "soundOn.png";
-const char* const kSoundOff = "soundOff.png";
+// The manifest's constants are string literals, hence null-terminated.
+const char* const kSoundOn = kitAssets::kSoundOn.data();
+const char* const kSoundOff = kitAssets::kSoundOff.data();
 rt::AudioEngine& audio() {
     return rt::AudioEngine::instance();
 }

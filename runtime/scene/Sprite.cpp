@@ -28,10 +28,14 @@ std::unique_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
 }
 
 void Sprite::setTexture(const std::string& file) {
+    showPicture(file);
+    if (isRunning()) trace().emit("picture", {{"node", getName()}, {"file", file}});
+}
+
+void Sprite::showPicture(const std::string& file) {
     file_ = file;
     texture_ = TextureCache::instance().get(file);
     setTextureRect(texture_ ? Rect{{0, 0}, texture_->size} : Rect{});
-    if (isRunning()) trace().emit("picture", {{"node", getName()}, {"file", file}});
 }
 
 void Sprite::setTextureRect(Rect rect) {

@@ -25,6 +25,8 @@ public:
 
     // Replaces the picture; the content size follows it. Traced as `picture` once the sprite is running.
     void setTexture(const std::string& file);
+    // The same without the trace event: for pictures that the content itself changes (timelines).
+    void showPicture(const std::string& file);
     const std::string& getPictureFile() const { return file_; }
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     // The part of the picture shown, in pixels from its top-left corner.

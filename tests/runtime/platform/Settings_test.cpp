@@ -77,6 +77,8 @@ TEST(Settings, AKillDuringWritesNeverLeavesADamagedFile) {
     TempDir dir;
     std::string path = dir.file("settings.json");
     for (int round = 0; round < 5; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -87,9 +89,14 @@ TEST(Settings, AKillDuringWritesNeverLeavesADamagedFile) {
                 s.setIntegerForKey("counter", i);
                 s.setStringForKey("payload", big);
                 s.flush();
+                if (i == 0 && write(ready[1], "!", 1) != 1) _exit(1); // the first store is on disk
             }
         }
-        usleep(20000 + round * 7000);
+        close(ready[1]);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(5000 + round * 7000); // then kill it somewhere in the middle of later writes
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         auto parsed = rt::Settings::parse(readFile(path));

@@ -1,0 +1,24 @@
+#include "app/AssetRegistry.h"
+
+#include "activities/frame/FrameAssets.h"
+#include "base/AdBreakAssets.h"
+#include "base/KitAssets.h"
+#include "frontend/AssetDemo.h"
+#include "frontend/LevelUpAssets.h"
+#include "frontend/SplashAssets.h"
+
+namespace assets {
+
+namespace {
+// Every module that addresses assets by name.
+constexpr const Manifest* kManifests[] = {
+    &kitAssets::kManifest,     &adBreakAssets::kManifest, &frameAssets::kManifest,
+    &levelUpAssets::kManifest, &splashAssets::kManifest,  &assetDemoAssets::kManifest,
+};
+} // namespace
+
+std::span<const Manifest* const> allManifests() {
+    return kManifests;
+}
+
+} // namespace assets

@@ -1,0 +1,110 @@
+#include "PackChecker.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Edits a JSON file of the pack in place.
+void editJson(const fs::path& file, const std::function<void(json_t*)>& edit) {
+    json_error_t err;
+    json_t* root = json_load_file(file.c_str(), 0, &err);
+    ASSERT_NE(root, nullptr) << file << ": " << err.text;
+    edit(root);
+    ASSERT_EQ(json_dump_file(root, file.c_str(), JSON_INDENT(1)), 0);
+    json_decref(root);
+}
+
+// Removes the child named `name` from the node at `path` (a list of child names from the root).
+void removeNode(json_t* scene, std::vector<std::string> path, const std::string& name) {
+    json_t* node = json_object_get(scene, "root");
+    for (const auto& step : path) {
+        json_t* children = json_object_get(node, "children");
+        size_t i;
+        json_t* c;
+        json_t* next = nullptr;
+        json_array_foreach(children, i, c) if (step == json_string_value(json_object_get(c, "name"))) next =
+            c;
+        ASSERT_NE(next, nullptr) << step;
+        node = next;
+    }
+    json_t* children = json_object_get(node, "children");
+    for (size_t i = 0; i < json_array_size(children); ++i)
+        if (name == json_string_value(json_object_get(json_array_get(children, i), "name"))) {
+            json_array_remove(children, i);
+            return;
+        }
+    FAIL() << "no child " << name;
+}
+
+void removeAnimation(json_t* scene, const std::string& name) {
+    json_t* anims = json_object_get(scene, "animations");
+    for (size_t i = 0; i < json_array_size(anims); ++i)
+        if (name == json_string_value(json_object_get(json_array_get(anims, i), "name"))) {
+            json_array_remove(anims, i);
+            return;
+        }
+    FAIL() << "no animation " << name;
+}
+
+TEST(PackChecker, TheGeneratedPackHoldsEverythingTheCodeNeeds) {
+    std::string pack = packDir();
+    if (pack.empty()) GTEST_SKIP() << "LUMORA_ASSETS is not set";
+    PackReport report = checkPack(pack);
+    EXPECT_TRUE(report.missing.empty()) << report.missing.front();
+    EXPECT_GT(report.files, 0);
+    EXPECT_GT(report.nodes, 0);
+    EXPECT_GT(report.animations, 0);
+}
+
+TEST(PackChecker, NamesEachItemRemovedFromACopyOfThePack) {
+    std::string pack = packDir();
+    if (pack.empty()) GTEST_SKIP() << "LUMORA_ASSETS is not set";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        const char* expected;
+    } cases[] = {
+        {"a file", [](const fs::path& dir) { fs::remove(dir / "home.png"); },
+         "missing file: home.png (needed by activity frame)"},
+        {"a numbered file", [](const fs::path& dir) { fs::remove(dir / "sounds/TKLN/expressions/5.mp3"); },
+         "missing file: sounds/TKLN/expressions/5.mp3 (needed by activity frame)"},
+        {"a node",
+         [](const fs::path& dir) {
+             editJson(dir / "levelUpMenu.csb", [](json_t* s) { removeNode(s, {"bg"}, "next"); });
+         },
+         "missing node: levelUpMenu.csb: bg/next (needed by level-up popup)"},
+        {"the end of the eye chain",
+         [](const fs::path& dir) {
+             editJson(dir / "girl1_cack.csb", [](json_t* s) {
+                 removeNode(s, {"centerB", "bodyB", "faceB", "lensB"}, "lens");
+             });
+         },
+         "missing node: girl1_cack.csb: centerB/bodyB/faceB/lensB/lens (needed by activity frame)"},
+        {"an animation",
+         [](const fs::path& dir) {
+             editJson(dir / "levelUpMenu.csb", [](json_t* s) { removeAnimation(s, "star2"); });
+         },
+         "missing animation: levelUpMenu.csb: star2 (needed by level-up popup)"},
+        {"a picture a scene file shows", [](const fs::path& dir) { fs::remove(dir / "girl/lens.png"); },
+         "missing file: girl/lens.png (needed by girl3_ani.csb)"},
+    };
+    for (const auto& c : cases) {
+        TempDir copy;
+        fs::copy(pack, copy.path(), fs::copy_options::recursive);
+        c.damage(copy.path());
+        PackReport report = checkPack(copy.path().string());
+        ASSERT_EQ(report.missing.size(), 1u) << c.what;
+        EXPECT_EQ(report.missing[0], c.expected) << c.what;
+    }
+}
+
+} // namespace

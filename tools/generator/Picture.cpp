@@ -1,0 +1,197 @@
+#include "Picture.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// A colour of its own for each label: the hue comes from the label's hash.
+uint32_t colorFor(const std::string& label) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : label)
+        h = (h ^ c) * 16777619u;
+    double hue = (h % 3600) / 10.0, s = 0.45 + (h >> 12) % 30 / 100.0, v = 0.80 + (h >> 20) % 15 / 100.0;
+    double c = v * s, x = c * (1 - std::fabs(std::fmod(hue / 60.0, 2) - 1)), m = v - c;
+    double r = 0, g = 0, b = 0;
+    int sector = static_cast<int>(hue / 60) % 6;
+    switch (sector) {
+    case 0:
+        r = c, g = x;
+        break;
+    case 1:
+        r = x, g = c;
+        break;
+    case 2:
+        g = c, b = x;
+        break;
+    case 3:
+        g = x, b = c;
+        break;
+    case 4:
+        r = x, b = c;
+        break;
+    default:
+        r = c, b = x;
+        break;
+    }
+    auto byte = [&](double t) { return static_cast<uint32_t>(std::lround((t + m) * 255)); };
+    return byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// Coverage (0..1) of pixel (x, y) by the shape, with a one-pixel soft edge.
+double coverage(const PictureSpec& s, int x, int y) {
+    double w = s.width, h = s.height, px = x + 0.5, py = y + 0.5;
+    switch (s.shape) {
+    case PictureSpec::Shape::Band:
+        return 1;
+    case PictureSpec::Shape::Frame: {
+        int border = std::max(4, std::min(s.width, s.height) / 20);
+        return x < border || y < border || x >= s.width - border || y >= s.height - border ? 1 : 0;
+    }
+    case PictureSpec::Shape::Ellipse: {
+        double rx = w / 2, ry = h / 2, dx = (px - rx) / rx, dy = (py - ry) / ry;
+        double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry); // about pixels outside the edge
+        return std::clamp(0.5 - d, 0.0, 1.0);
+    }
+    case PictureSpec::Shape::Rounded: {
+        double r = std::min({w, h}) * 0.2;
+        double qx = std::max(std::fabs(px - w / 2) - (w / 2 - r), 0.0);
+        double qy = std::max(std::fabs(py - h / 2) - (h / 2 - r), 0.0);
+        double d = std::sqrt(qx * qx + qy * qy) - r;
+        return std::clamp(0.5 - d, 0.0, 1.0);
+    }
+    }
+    return 1;
+}
+
+bool insideBorder(const PictureSpec& s, int x, int y, int border) {
+    return x >= border && y >= border && x < s.width - border && y < s.height - border &&
+           coverage(s, x - border, y) > 0.5 && coverage(s, x + border, y) > 0.5 &&
+           coverage(s, x, y - border) > 0.5 && coverage(s, x, y + border) > 0.5;
+}
+
+struct FtLibrary {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    ~FtLibrary() {
+        if (face) FT_Done_Face(face);
+        if (lib) FT_Done_FreeType(lib);
+    }
+};
+
+// Draws `label` centred, as large as fits; nothing when the picture is too small to read it.
+bool drawLabel(std::vector<Rgba>& px, const PictureSpec& s, Rgba ink, const std::string& font,
+               std::string& error) {
+    if (s.label.empty() || s.width < 12 || s.height < 10) return true;
+    FtLibrary ft;
+    if (FT_Init_FreeType(&ft.lib) || FT_New_Face(ft.lib, font.c_str(), 0, &ft.face)) {
+        error = "cannot open the font " + font;
+        return false;
+    }
+    auto measure = [&](int size, int& width, int& ascent, int& descent) {
+        FT_Set_Pixel_Sizes(ft.face, 0, size);
+        width = 0, ascent = 0, descent = 0;
+        for (unsigned char c : s.label) {
+            if (FT_Load_Char(ft.face, c, FT_LOAD_DEFAULT)) continue;
+            width += static_cast<int>(ft.face->glyph->advance.x >> 6);
+        }
+        ascent = static_cast<int>(ft.face->size->metrics.ascender >> 6);
+        descent = static_cast<int>(-(ft.face->size->metrics.descender >> 6));
+    };
+    // Large pictures carry children on top of their middle: their name goes along the bottom edge.
+    bool bottom = s.labelAtBottom || s.height > 160;
+    int size = bottom ? std::min(28, static_cast<int>(s.height * 0.2))
+                      : std::min(48, static_cast<int>(s.height * 0.45));
+    int width = 0, ascent = 0, descent = 0;
+    for (; size >= 7; --size) {
+        measure(size, width, ascent, descent);
+        if (width <= s.width - 8) break;
+    }
+    if (size < 7) return true;
+    int penX = (s.width - width) / 2;
+    int baseline =
+        bottom ? s.height - std::max(6, s.height / 40) - descent : (s.height + ascent - descent) / 2;
+    for (unsigned char c : s.label) {
+        if (FT_Load_Char(ft.face, c, FT_LOAD_RENDER)) continue;
+        FT_GlyphSlot g = ft.face->glyph;
+        for (unsigned row = 0; row < g->bitmap.rows; ++row)
+            for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                int x = penX + g->bitmap_left + static_cast<int>(col);
+                int y = baseline - g->bitmap_top + static_cast<int>(row);
+                if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
+                double a = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0;
+                Rgba& p = px[static_cast<size_t>(y) * s.width + x];
+                p.r = static_cast<uint8_t>(p.r + (ink.r - p.r) * a);
+                p.g = static_cast<uint8_t>(p.g + (ink.g - p.g) * a);
+                p.b = static_cast<uint8_t>(p.b + (ink.b - p.b) * a);
+                p.a = static_cast<uint8_t>(std::max<double>(p.a, 255 * a));
+            }
+        penX += static_cast<int>(g->advance.x >> 6);
+    }
+    return true;
+}
+
+} // namespace
+
+bool writePicture(const PictureSpec& s, const std::string& fontFile, const std::string& path,
+                  std::string& error) {
+    if (s.width <= 0 || s.height <= 0 || s.width > 4096 || s.height > 4096) {
+        error = "picture size must be 1 to 4096 pixels each way";
+        return false;
+    }
+    uint32_t rgb = s.color.value_or(colorFor(s.label));
+    Rgba fill{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
+              255};
+    Rgba edge{static_cast<uint8_t>(fill.r * 0.6), static_cast<uint8_t>(fill.g * 0.6),
+              static_cast<uint8_t>(fill.b * 0.6), 255};
+    double luminance = 0.299 * fill.r + 0.587 * fill.g + 0.114 * fill.b;
+    Rgba ink = luminance > 140 ? Rgba{20, 20, 20, 255} : Rgba{250, 250, 250, 255};
+
+    std::vector<Rgba> px(static_cast<size_t>(s.width) * s.height);
+    int border = std::max(1, std::min(s.width, s.height) / 24);
+    bool framed = s.shape != PictureSpec::Shape::Band && s.shape != PictureSpec::Shape::Frame &&
+                  std::min(s.width, s.height) >= 16;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            double a = coverage(s, x, y);
+            Rgba c = framed && !insideBorder(s, x, y, border) ? edge : fill;
+            c.a = static_cast<uint8_t>(std::lround(255 * a));
+            px[static_cast<size_t>(y) * s.width + x] = c;
+        }
+    if (!drawLabel(px, s, ink, fontFile, error)) return false;
+
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        error = "libpng failed on " + path;
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, s.width, s.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < s.height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(&px[static_cast<size_t>(y) * s.width]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}

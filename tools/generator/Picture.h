@@ -1,0 +1,18 @@
+// Placeholder pictures: a flat shape in a colour of its own with a label written on it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct PictureSpec {
+    int width = 64, height = 64;
+    enum class Shape { Rounded, Ellipse, Band, Frame } shape = Shape::Rounded;
+    std::optional<uint32_t> color; // 0xRRGGBB; by default derived from the label
+    std::string label;             // empty: no text
+    bool labelAtBottom = false;    // keeps the middle free for what is drawn on top (children)
+};
+
+// Writes the picture as a PNG; false with a reason in `error`.
+bool writePicture(const PictureSpec& spec, const std::string& fontFile, const std::string& path,
+                  std::string& error);

@@ -1,0 +1,364 @@
+// lumora-assets-gen SOURCE OUT CACHE [--jobs N] [--font FILE]
+//
+// Builds the placeholder asset pack in OUT from the hand-written sources in SOURCE (assets/): the list of
+// pictures and sounds (pack.json), the scene descriptions (scenes/*.json, written out under their ".csb"
+// names, each picture they show drawn at its node's size with the node's name on it) and the text files
+// copied as they are (files/: particle definitions and their textures' pictures). Every output remembers
+// the recipe it was made from (in CACHE), so a rebuild only makes what changed. Work runs in parallel.
+#include "Picture.h"
+#include "Sound.h"
+
+#include "scene/ParticleFile.h"
+#include "scene/SceneFile.h"
+
+#include <jansson.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bump when the look or sound of generated files changes, so caches are refreshed.
+constexpr const char* kRecipeVersion = "4";
+
+struct Job {
+    std::string output; // pack-relative
+    std::string recipe; // everything the output depends on
+    std::function<bool(const std::string& path, std::string& error)> make;
+};
+
+std::optional<std::string> readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool writeText(const std::string& path, const std::string& text, std::string& error) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) error = "cannot write " + path;
+    return static_cast<bool>(out);
+}
+
+std::string stem(const std::string& file) {
+    return fs::path(file).stem().string();
+}
+
+// "a/{0..3}.mp3" → a/0.mp3 ... a/3.mp3 with the numbers; anything else → itself.
+std::vector<std::pair<std::string, std::string>> expand(const std::string& pattern) {
+    static const std::regex kRange(R"(\{(\d+)\.\.(\d+)\})");
+    std::smatch m;
+    if (!std::regex_search(pattern, m, kRange)) return {{pattern, ""}};
+    std::vector<std::pair<std::string, std::string>> out;
+    int first = std::stoi(m[1]), last = std::stoi(m[2]);
+    for (int k = first; k <= last && k - first < 1000; ++k)
+        out.push_back({m.prefix().str() + std::to_string(k) + m.suffix().str(), std::to_string(k)});
+    return out;
+}
+
+std::string fill(std::string text, const std::string& number) {
+    for (size_t at; (at = text.find("{}")) != std::string::npos;)
+        text.replace(at, 2, number);
+    return text;
+}
+
+// Words from a file name: "tavik-studio" → "tavik studio", "popups/0" → "popups 0".
+std::string spokenName(const std::string& file) {
+    fs::path p(file);
+    std::string s = stem(file);
+    bool numeric = !s.empty() && std::all_of(s.begin(), s.end(), ::isdigit);
+    if (numeric && p.has_parent_path()) s = p.parent_path().filename().string() + " " + s;
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '_' || c == '-')
+            out += ' ';
+        else {
+            if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+                std::islower(static_cast<unsigned char>(s[i - 1])))
+                out += ' ';
+            out += c;
+        }
+    }
+    return out;
+}
+
+uint32_t hash(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+struct Pack {
+    fs::path source;
+    std::string font;
+    std::vector<Job> jobs;
+    std::map<std::string, PictureSpec> pictures; // pack name → how it looks; the first declaration wins
+    std::map<std::string, std::set<std::string>> nodesShowing; // picture → names of the nodes showing it
+    std::vector<std::string> errors;
+
+    void addPicture(const std::string& file, PictureSpec spec) { pictures.emplace(file, std::move(spec)); }
+
+    void readList() {
+        auto text = readText(source / "pack.json");
+        if (!text) {
+            errors.push_back("pack.json: not found");
+            return;
+        }
+        json_error_t jerr;
+        json_t* root = json_loads(text->c_str(), 0, &jerr);
+        if (!root) {
+            errors.push_back("pack.json: line " + std::to_string(jerr.line) + ": " + jerr.text);
+            return;
+        }
+        size_t i;
+        json_t* e;
+        json_array_foreach(json_object_get(root, "pictures"), i, e) picture(e);
+        json_array_foreach(json_object_get(root, "sounds"), i, e) sound(e);
+        json_array_foreach(json_object_get(root, "copies"), i, e) {
+            const char* file = json_string_value(json_object_get(e, "file"));
+            const char* from = json_string_value(json_object_get(e, "from"));
+            if (!file || !from)
+                errors.push_back("pack.json: a copy needs 'file' and 'from'");
+            else
+                copy(file, source / from);
+        }
+        json_decref(root);
+    }
+
+    void picture(json_t* e) {
+        const char* pattern = json_string_value(json_object_get(e, "file"));
+        if (!pattern) return errors.push_back("pack.json: a picture needs 'file'");
+        for (auto& [file, number] : expand(pattern)) {
+            PictureSpec spec;
+            json_t* size = json_object_get(e, "size");
+            if (json_array_size(size) == 2) {
+                spec.width = static_cast<int>(json_number_value(json_array_get(size, 0)));
+                spec.height = static_cast<int>(json_number_value(json_array_get(size, 1)));
+            }
+            std::string shape = json_string_value(json_object_get(e, "shape")) ?: "rounded";
+            spec.shape = shape == "ellipse" ? PictureSpec::Shape::Ellipse
+                         : shape == "band"  ? PictureSpec::Shape::Band
+                         : shape == "frame" ? PictureSpec::Shape::Frame
+                                            : PictureSpec::Shape::Rounded;
+            if (json_t* c = json_object_get(e, "color"); json_array_size(c) == 3)
+                spec.color = static_cast<uint32_t>(json_integer_value(json_array_get(c, 0))) << 16 |
+                             static_cast<uint32_t>(json_integer_value(json_array_get(c, 1))) << 8 |
+                             static_cast<uint32_t>(json_integer_value(json_array_get(c, 2)));
+            const char* label = json_string_value(json_object_get(e, "label"));
+            spec.label = label ? fill(label, number) : stem(file);
+            addPicture(file, spec);
+        }
+    }
+
+    void sound(json_t* e) {
+        const char* pattern = json_string_value(json_object_get(e, "file"));
+        if (!pattern) return errors.push_back("pack.json: a sound needs 'file'");
+        for (auto& [file, number] : expand(pattern)) {
+            SoundSpec spec;
+            json_t* seconds = json_object_get(e, "seconds");
+            if (json_t* voice = json_object_get(e, "voice")) {
+                spec.kind = SoundSpec::Kind::Voice;
+                spec.text = json_is_string(voice) ? fill(json_string_value(voice), number) : spokenName(file);
+            } else if (json_t* melody = json_object_get(e, "melody")) {
+                spec.kind = SoundSpec::Kind::Melody;
+                size_t i;
+                json_t* n;
+                json_array_foreach(melody, i, n) spec.notes.push_back(json_number_value(n));
+                spec.seconds = seconds ? json_number_value(seconds) : 4.0;
+            } else {
+                // A tone of its own: the pitch from the file's name, on a semitone of 220..880 Hz.
+                json_t* tone = json_object_get(e, "tone");
+                spec.frequency = json_is_number(tone) ? json_number_value(tone)
+                                                      : 220.0 * std::pow(2.0, (hash(file) % 25) / 12.0);
+                spec.seconds = seconds ? json_number_value(seconds) : 0.25;
+            }
+            std::ostringstream recipe;
+            recipe << "sound|" << static_cast<int>(spec.kind) << '|' << spec.text << '|' << spec.frequency
+                   << '|' << spec.seconds;
+            for (double n : spec.notes)
+                recipe << ',' << n;
+            jobs.push_back({file, recipe.str(), [spec](const std::string& path, std::string& error) {
+                                return writeSound(spec, path, path + ".scratch", error);
+                            }});
+        }
+    }
+
+    void copy(const std::string& output, const fs::path& from) {
+        auto text = readText(from);
+        if (!text) return errors.push_back(from.string() + ": not found");
+        if (output.ends_with(".csb")) scene(output, from, *text);
+        if (output.ends_with(".plist")) particle(output, from, *text);
+        jobs.push_back({output, "copy|" + *text, [text = *text](const std::string& path, std::string& error) {
+                            return writeText(path, text, error);
+                        }});
+    }
+
+    // A scene description: checked, and every picture it shows is drawn at its node's size.
+    void scene(const std::string& output, const fs::path& from, const std::string& text) {
+        std::string error;
+        auto d = rt::parseSceneFile(text, error);
+        if (!d) return errors.push_back(from.string() + ": " + error);
+        std::map<std::string, rt::Size> sizes; // node path → size, for picture key frames
+        std::function<void(const rt::NodeDescription&, const std::string&)> walk =
+            [&](const rt::NodeDescription& n, const std::string& path) {
+                rt::Size size = n.size.value_or(rt::Size{64, 64});
+                sizes[path] = size;
+                if (!n.picture.empty()) {
+                    PictureSpec spec;
+                    spec.width = static_cast<int>(std::lround(size.width));
+                    spec.height = static_cast<int>(std::lround(size.height));
+                    spec.label = n.name.empty() ? stem(n.picture) : n.name;
+                    spec.labelAtBottom = !n.children.empty();
+                    addPicture(n.picture, spec);
+                    nodesShowing[n.picture].insert(n.name);
+                }
+                for (const auto& c : n.children)
+                    walk(c, path.empty() ? c.name : path + "/" + c.name);
+            };
+        walk(d->root, "");
+        for (const auto& a : d->animations)
+            for (const auto& t : a.tracks)
+                if (t.property == rt::TrackProperty::Picture)
+                    for (const auto& k : t.keys) {
+                        const auto& file = std::get<std::string>(k.value);
+                        rt::Size size = sizes.count(t.node) ? sizes[t.node] : rt::Size{64, 64};
+                        addPicture(file, {static_cast<int>(size.width), static_cast<int>(size.height),
+                                          PictureSpec::Shape::Rounded, std::nullopt, stem(file)});
+                    }
+    }
+
+    // A particle file: checked, and its texture drawn as a soft white dot beside it.
+    void particle(const std::string& output, const fs::path& from, const std::string& text) {
+        std::string error;
+        auto c = rt::parseParticleFile(text, error);
+        if (!c) return errors.push_back(from.string() + ": " + error);
+        if (c->texture.empty()) return;
+        std::string dir = fs::path(output).parent_path().string();
+        std::string texture = dir.empty() ? c->texture : dir + "/" + c->texture;
+        addPicture(texture, {32, 32, PictureSpec::Shape::Ellipse, 0xffffffu, ""});
+    }
+
+    void readSources() {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(source / "scenes", ec))
+            // "name.csb.json" is written as "name.csb"; other descriptions are templates for copies.
+            if (e.path().extension() == ".json" && e.path().stem().extension() == ".csb")
+                copy(e.path().stem().string(), e.path());
+        fs::path files = source / "files";
+        for (const auto& e : fs::recursive_directory_iterator(files, ec))
+            if (e.is_regular_file()) copy(fs::relative(e.path(), files).generic_string(), e.path());
+    }
+
+    void pictureJobs() {
+        for (auto& [file, spec] : pictures) {
+            // A picture that several nodes show is named after itself rather than after one of them.
+            if (auto it = nodesShowing.find(file);
+                it != nodesShowing.end() && it->second.size() > 1 && it->second.count(spec.label))
+                spec.label = stem(file);
+            std::ostringstream recipe;
+            recipe << "picture|" << spec.width << 'x' << spec.height << '|' << static_cast<int>(spec.shape)
+                   << '|' << (spec.color ? static_cast<long>(*spec.color) : -1L) << '|' << spec.label << '|'
+                   << spec.labelAtBottom << '|' << font;
+            jobs.push_back(
+                {file, recipe.str(), [spec, font = font](const std::string& path, std::string& error) {
+                     return writePicture(spec, font, path, error);
+                 }});
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> positional;
+    unsigned jobsWanted = std::max(2u, std::thread::hardware_concurrency());
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--jobs" && i + 1 < argc)
+            jobsWanted = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        else if (a == "--font" && i + 1 < argc)
+            font = argv[++i];
+        else
+            positional.push_back(a);
+    }
+    if (positional.size() != 3) {
+        std::fprintf(stderr, "usage: lumora-assets-gen SOURCE OUT CACHE [--jobs N] [--font FILE]\n");
+        return 2;
+    }
+    Pack pack;
+    pack.source = positional[0];
+    pack.font = font;
+    fs::path out = positional[1], cache = positional[2];
+    pack.readList();
+    pack.readSources();
+    pack.pictureJobs();
+    if (!pack.errors.empty()) {
+        for (const auto& e : pack.errors)
+            std::fprintf(stderr, "lumora-assets-gen: %s\n", e.c_str());
+        return 1;
+    }
+
+    // Outputs named twice would race; the first declaration wins.
+    std::vector<Job> jobs;
+    std::map<std::string, bool> seen;
+    for (auto& j : pack.jobs)
+        if (!seen[j.output]) {
+            seen[j.output] = true;
+            jobs.push_back(std::move(j));
+        }
+
+    std::atomic<size_t> next{0};
+    std::atomic<int> made{0}, failed{0};
+    std::mutex printing;
+    auto worker = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            const Job& j = jobs[i];
+            fs::path target = out / j.output, key = cache / (j.output + ".key");
+            std::string recipe = std::string(kRecipeVersion) + "|" + j.recipe;
+            std::error_code ec;
+            if (fs::exists(target, ec) && readText(key) == recipe) continue;
+            fs::create_directories(target.parent_path(), ec);
+            fs::create_directories(key.parent_path(), ec);
+            std::string error;
+            std::string temp = target.string() + ".part";
+            if (j.make(temp, error) && (fs::rename(temp, target, ec), !ec) &&
+                writeText(key.string(), recipe, error)) {
+                ++made;
+            } else {
+                fs::remove(temp, ec);
+                ++failed;
+                std::lock_guard lock(printing);
+                std::fprintf(stderr, "lumora-assets-gen: %s: %s\n", j.output.c_str(),
+                             error.empty() ? ec.message().c_str() : error.c_str());
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::min<size_t>(jobsWanted, jobs.size()); ++t)
+        threads.emplace_back(worker);
+    for (auto& t : threads)
+        t.join();
+    std::printf("lumora-assets-gen: %zu files in the pack, %d made, %zu up to date\n", jobs.size(),
+                made.load(), jobs.size() - made - failed);
+    return failed ? 1 : 0;
+}
