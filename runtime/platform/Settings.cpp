@@ -7,8 +7,8 @@
 #include <jansson.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace rt {
