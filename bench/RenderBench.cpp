@@ -20,7 +20,6 @@
 
 namespace {
 
-
 std::string benchDir() {
     auto dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
