@@ -22,7 +22,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,13 +62,18 @@ std::string stem(const std::string& file) {
 
 // "a/{0..3}.mp3" → a/0.mp3 ... a/3.mp3 with the numbers; anything else → itself.
 std::vector<std::pair<std::string, std::string>> expand(const std::string& pattern) {
-    static const std::regex kRange(R"(\{(\d+)\.\.(\d+)\})");
-    std::smatch m;
-    if (!std::regex_search(pattern, m, kRange)) return {{pattern, ""}};
+    size_t open = pattern.find('{'), dots = pattern.find("..", open), close = pattern.find('}', dots);
+    if (open == std::string::npos || dots == std::string::npos || close == std::string::npos)
+        return {{pattern, ""}};
+    std::string a = pattern.substr(open + 1, dots - open - 1), b = pattern.substr(dots + 2, close - dots - 2);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 6 && std::all_of(t.begin(), t.end(), ::isdigit);
+    };
+    if (!digits(a) || !digits(b)) return {{pattern, ""}};
     std::vector<std::pair<std::string, std::string>> out;
-    int first = std::stoi(m[1]), last = std::stoi(m[2]);
-    for (int k = first; k <= last && k - first < 1000; ++k)
-        out.push_back({m.prefix().str() + std::to_string(k) + m.suffix().str(), std::to_string(k)});
+    for (int k = std::stoi(a), last = std::stoi(b); k <= last; ++k)
+        out.push_back(
+            {pattern.substr(0, open) + std::to_string(k) + pattern.substr(close + 1), std::to_string(k)});
     return out;
 }
 
