@@ -6,14 +6,16 @@
 #include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
 #include "frontend/SplashAssets.h"
+#include "promotion/PromotionAssets.h"
 
 namespace assets {
 
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,     &adBreakAssets::kManifest, &frameAssets::kManifest,
-    &levelUpAssets::kManifest, &splashAssets::kManifest,  &assetDemoAssets::kManifest,
+    &kitAssets::kManifest,      &adBreakAssets::kManifest, &frameAssets::kManifest,
+    &levelUpAssets::kManifest,  &splashAssets::kManifest,  &assetDemoAssets::kManifest,
+    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
 #include "frontend/Policy.h"
+#include "promotion/OverlayDemo.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct SceneClass {
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
     {"AssetDemo", &AssetDemo::createScene},
+    {"OverlayDemo", &OverlayDemo::createScene},
 };
 
 const SceneClass* find(const std::string& className) {
