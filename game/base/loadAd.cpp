@@ -118,8 +118,11 @@ void loadAd::showImage() {
                                       scaleStep("i am back form another hell");
                                       closeStep();
                                   })));
+    } else {
+        // Any other use case starts no timer: the screen stays until the host reports "onCloseReturn" or
+        // the scene goes. Nothing else would listen for that report, so it is listened for here.
+        NDKHelper::AddSelector(kAdSelectors, kOnCloseReturn, &loadAd::onCloseReturn, layer);
     }
-    // Any other use case: the screen stays until the host reports "onCloseReturn" or the scene goes.
 }
 
 void loadAd::startShowAdStep() {
