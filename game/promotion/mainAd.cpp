@@ -29,6 +29,9 @@ const char* const kNull = "NULL";
 
 } // namespace
 
+mainAd::mainAd() = default;
+mainAd::~mainAd() = default;
+
 std::unique_ptr<mainAd> mainAd::createmainAd(rt::Menu* menu, rt::Node* layer) {
     return create(menu, layer);
 }

@@ -24,6 +24,8 @@ public:
 
     static std::unique_ptr<mainAd> createmainAd(rt::Menu* menu, rt::Node* layer);
     static std::unique_ptr<mainAd> create(rt::Menu* menu, rt::Node* layer);
+    mainAd();
+    ~mainAd() override;
 
     bool init(rt::Menu* menu, rt::Node* layer) override;
 
