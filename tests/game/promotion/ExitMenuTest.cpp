@@ -1,5 +1,7 @@
 #include "promotion/exitMenu.h"
 
+#include "input/EventDispatcher.h"
+
 #include "OverlayStage.h"
 #include "promotion/PromotionAssets.h"
 #include "promotion/StoreLink.h"
@@ -146,6 +148,30 @@ TEST(ExitMenu, TouchesWaitThreeSecondsAndNoCloses) {
     EXPECT_EQ(animations(trace), Strings{"exitMenu.csb:exitOut"});
     EXPECT_TRUE(stage.layer->menu->isEnabled());
     EXPECT_TRUE(urls(trace).empty());
+}
+
+TEST(ExitMenu, TouchesReachTheSceneOnlyWhileTheDialogIsClosed) {
+    Stage stage;
+    int heard = 0;
+    auto listener = rt::TouchListener::create();
+    listener->onTouchBegan = [&heard](const rt::Touch&) {
+        ++heard;
+        return true;
+    };
+    rt::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener, stage.layer);
+    exitMenu* dialog = addDialog(stage);
+    stage.tap(rt::Vec2{480, 320});
+    EXPECT_EQ(heard, 1) << "closed, while touches are still ignored";
+    stage.player.advance(exitMenu::kWaitSeconds + 0.1);
+    stage.tap(rt::Vec2{480, 320});
+    EXPECT_EQ(heard, 2) << "closed";
+    stage.player.backKey();
+    stage.player.advance(0.6);
+    stage.tap(rt::Vec2{20, 20});
+    EXPECT_EQ(heard, 2) << "open: the dialog keeps every touch";
+    stage.tap(dialogNode(dialog, exitMenuAssets::kNo));
+    EXPECT_EQ(heard, 2);
+    EXPECT_FALSE(dialog->isOpen());
 }
 
 TEST(ExitMenu, TheDefaultDialogHasOnlyYesAndNo) {
