@@ -3,7 +3,10 @@
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
+#include "frontend/GamePlaySceneSelection.h"
+#include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
+#include "frontend/Splash.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -17,6 +20,9 @@ struct SceneClass {
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
     {"AssetDemo", &AssetDemo::createScene},
+    {"Splash", &Splash::createScene},
+    {"MainMenu", &MainMenu::createScene},
+    {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
 };
 
 const SceneClass* find(const std::string& className) {
