@@ -25,9 +25,19 @@ const SceneClass kSceneClasses[] = {
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
 };
 
-const SceneClass* find(const std::string& className) {
+using Factory = std::unique_ptr<rt::Scene> (*)();
+
+// Classes added at run time; searched first.
+std::vector<std::pair<std::string, Factory>>& added() {
+    static std::vector<std::pair<std::string, Factory>> classes;
+    return classes;
+}
+
+Factory find(const std::string& className) {
+    for (const auto& [name, create] : added())
+        if (name == className) return create;
     for (const SceneClass& c : kSceneClasses)
-        if (className == c.name) return &c;
+        if (className == c.name) return c.create;
     return nullptr;
 }
 
@@ -36,8 +46,16 @@ const SceneClass* find(const std::string& className) {
 namespace sceneRegistry {
 
 std::unique_ptr<rt::Scene> create(const std::string& className) {
-    const SceneClass* c = find(className);
-    return c ? c->create() : nullptr;
+    Factory create = find(className);
+    return create ? create() : nullptr;
+}
+
+void add(const std::string& className, Factory create) {
+    added().insert(added().begin(), {className, create});
+}
+
+void remove(const std::string& className) {
+    std::erase_if(added(), [&](const auto& c) { return c.first == className; });
 }
 
 bool has(const std::string& className) {
