@@ -63,6 +63,7 @@ bool GamePlaySceneSelection::init() {
     auto handler = [this](rt::MenuItem* sender) { eventHandler(sender); };
     auto home = rt::MenuItemImage::create(str(a::kHome), str(a::kHome), handler);
     home->setPosition(80, 550);
+    home->setName("home");
     homeButton_ = home.get();
     auto next = rt::MenuItemImage::create(str(a::kNext), str(a::kNext), handler);
     next->setPosition(880, 60);
@@ -162,17 +163,17 @@ void GamePlaySceneSelection::wireActivityButtons() {
         auto* button = rt::SceneFile::node<rt::Button>(root_, numbered(a::kButtonPrefix, i));
         buttonPositions_[i] = button->getPosition();
         button->setTouchHandler(
-            [this, i](rt::Button*, rt::Button::Phase, const rt::Touch&) { activityTouched(i); });
+            [this, i](rt::Button*, rt::Button::Phase phase, const rt::Touch&) { activityTouched(i, phase); });
     }
 }
 
-void GamePlaySceneSelection::activityTouched(int i) {
+void GamePlaySceneSelection::activityTouched(int i, rt::Button::Phase phase) {
     pickedIndex_ = i;
     if (picked_ || !isSceneTouchEnable()) return;
-    // An activity that does not exist yet is refused here, before anything of the hub is switched off,
-    // so the hub stays usable.
+    // An activity that does not exist yet is refused here (said once per touch), before anything of the
+    // hub is switched off, so the hub stays usable.
     if (!sceneRegistry::has(std::string(kActivityClasses[i]))) {
-        createActivityScene(i);
+        if (phase == rt::Button::Phase::Down) createActivityScene(i);
         return;
     }
     rt::log("touch is working");

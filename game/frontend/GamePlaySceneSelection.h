@@ -7,12 +7,12 @@
 #include "app/SceneOrder.h"
 #include "base/loadAd.h"
 #include "core/Geometry.h"
+#include "scene/Button.h"
 
 #include <array>
 #include <memory>
 
 namespace rt {
-class Button;
 class Menu;
 class MenuItem;
 class MenuItemImage;
@@ -46,7 +46,7 @@ private:
     // The back key's exit dialog goes here.
     void addPromotionOverlay();
     void wireActivityButtons();
-    void activityTouched(int i);
+    void activityTouched(int i, rt::Button::Phase phase);
 
     rt::MenuItemImage* homeButton_ = nullptr;
     rt::MenuItemImage* nextButton_ = nullptr;
