@@ -135,27 +135,27 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     stopAllEffect();
     rt::Timeline* scene = sceneTimeline_.get();
-    root_->runAction(sequence(
-        wait(kZoomDelay), call([scene] { scene->play(str(a::kZoom), false); }), wait(kZoomSeconds),
-        call([this, scene] {
-            for (int i = 0; i < a::kCloudCount; ++i) {
-                rt::Timeline* cloud = cloudTimelines_[i].get();
-                clouds_[i]->runAction(
-                    sequence(wait(i / 2), call([cloud] { cloud->play(str(a::kCloudMove), true); })));
-            }
-            for (int i = 0; i < a::kFrogCount; ++i) {
-                rt::Timeline* frog = frogTimelines_[i].get();
-                frogs_[i]->runAction(sequence(wait(0), call([frog] { frog->play(str(a::kJump), true); })));
-            }
-            for (int i = 0; i < kSceneCount; ++i) {
-                rt::Timeline* number = numberTimelines_[i].get();
-                numbers_[i]->runAction(repeatForever(
-                    sequence(wait(i / 2), call([number] { number->play(str(a::kNumberMove), false); }),
-                             wait(kNumberPause))));
-            }
-            wireActivityButtons();
-            scene->play(str(a::kNumbers), true);
-        })));
+    root_->runAction(sequence(wait(kZoomDelay), call([scene] { scene->play(str(a::kZoom), false); }),
+                              wait(kZoomSeconds), call([this] { wakeUp(); })));
+}
+
+void GamePlaySceneSelection::wakeUp() {
+    for (int i = 0; i < a::kCloudCount; ++i) {
+        rt::Timeline* cloud = cloudTimelines_[i].get();
+        clouds_[i]->runAction(
+            sequence(wait(i / 2), call([cloud] { cloud->play(str(a::kCloudMove), true); })));
+    }
+    for (int i = 0; i < a::kFrogCount; ++i) {
+        rt::Timeline* frog = frogTimelines_[i].get();
+        frogs_[i]->runAction(sequence(wait(0), call([frog] { frog->play(str(a::kJump), true); })));
+    }
+    for (int i = 0; i < kSceneCount; ++i) {
+        rt::Timeline* number = numberTimelines_[i].get();
+        numbers_[i]->runAction(repeatForever(sequence(
+            wait(i / 2), call([number] { number->play(str(a::kNumberMove), false); }), wait(kNumberPause))));
+    }
+    wireActivityButtons();
+    sceneTimeline_->play(str(a::kNumbers), true);
 }
 
 void GamePlaySceneSelection::wireActivityButtons() {

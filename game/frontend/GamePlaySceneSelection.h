@@ -45,6 +45,8 @@ public:
 private:
     // The back key's exit dialog goes here.
     void addPromotionOverlay();
+    // After the zoom: clouds, frogs and number boards start, and the activity buttons come alive.
+    void wakeUp();
     void wireActivityButtons();
     void activityTouched(int i, rt::Button::Phase phase);
 
