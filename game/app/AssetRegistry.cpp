@@ -5,6 +5,8 @@
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
+#include "frontend/MainMenuAssets.h"
+#include "frontend/SelectionAssets.h"
 #include "frontend/SplashAssets.h"
 
 namespace assets {
@@ -12,8 +14,9 @@ namespace assets {
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,     &adBreakAssets::kManifest, &frameAssets::kManifest,
-    &levelUpAssets::kManifest, &splashAssets::kManifest,  &assetDemoAssets::kManifest,
+    &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
+    &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
+    &mainMenuAssets::kManifest, &selectionAssets::kManifest,
 };
 } // namespace
 
