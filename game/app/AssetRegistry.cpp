@@ -5,6 +5,8 @@
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
+#include "frontend/MainMenuAssets.h"
+#include "frontend/SelectionAssets.h"
 #include "frontend/SplashAssets.h"
 #include "promotion/PromotionAssets.h"
 
@@ -13,9 +15,10 @@ namespace assets {
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,      &adBreakAssets::kManifest, &frameAssets::kManifest,
-    &levelUpAssets::kManifest,  &splashAssets::kManifest,  &assetDemoAssets::kManifest,
-    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
+    &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
+    &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
+    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &exitMenuAssets::kManifest,
+    &mainAdAssets::kManifest,
 };
 } // namespace
 

@@ -283,7 +283,7 @@ struct Pack {
                    << '|' << (item.color ? static_cast<long>(*item.color) : -1L) << '|' << item.label << '|'
                    << item.labelAtBottom << '|' << font;
             jobs.push_back(
-                {file, recipe.str(), [item, font = font](const std::string& path, std::string& error) {
+                {file, recipe.str(), [item = item, font = font](const std::string& path, std::string& error) {
                      return writePicture(item, font, path, error);
                  }});
         }
