@@ -47,6 +47,10 @@ std::vector<std::string> names() {
 
 } // namespace sceneRegistry
 
+bool isActivityBuilt(int sceneNumber) {
+    return isSceneNumber(sceneNumber) && sceneRegistry::has(std::string(kActivityClasses[sceneNumber]));
+}
+
 std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber) {
     if (isSceneNumber(sceneNumber)) {
         std::string name(kActivityClasses[sceneNumber]);
