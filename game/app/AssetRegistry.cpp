@@ -1,5 +1,6 @@
 #include "app/AssetRegistry.h"
 
+#include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
@@ -12,8 +13,8 @@ namespace assets {
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,     &adBreakAssets::kManifest, &frameAssets::kManifest,
-    &levelUpAssets::kManifest, &splashAssets::kManifest,  &assetDemoAssets::kManifest,
+    &kitAssets::kManifest,    &adBreakAssets::kManifest,   &frameAssets::kManifest, &levelUpAssets::kManifest,
+    &splashAssets::kManifest, &assetDemoAssets::kManifest, &cakeAssets::kManifest,
 };
 } // namespace
 

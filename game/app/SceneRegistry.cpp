@@ -1,5 +1,6 @@
 #include "app/SceneRegistry.h"
 
+#include "activities/cake/GamePlaySceneCackMake.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
@@ -17,6 +18,7 @@ struct SceneClass {
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
     {"AssetDemo", &AssetDemo::createScene},
+    {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
 };
 
 const SceneClass* find(const std::string& className) {
