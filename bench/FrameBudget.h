@@ -7,7 +7,7 @@
 
 inline constexpr double kFrameBudgetSeconds = 1.0 / 30;
 
-// Times the whole benchmark loop; on destruction adds "budget_%" (mean iteration time as a percentage
+// Times the whole benchmark loop; on destruction adds "budget_pct" (mean iteration time as a percentage
 // of one frame at 30 fps). Create it right before `for (auto _ : state)`.
 class FrameBudget {
 public:
@@ -15,7 +15,7 @@ public:
     ~FrameBudget() {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         double perIteration = state_.iterations() ? seconds / static_cast<double>(state_.iterations()) : 0;
-        state_.counters["budget_%"] = 100.0 * perIteration / kFrameBudgetSeconds;
+        state_.counters["budget_pct"] = 100.0 * perIteration / kFrameBudgetSeconds;
     }
 
 private:

@@ -1,5 +1,6 @@
 // Frame cost on the offscreen renderer and the latency of pixel hit tests, against the 33.3 ms budget of a
 // frame at 30 per second.
+#include "FrameBudget.h"
 #include "Player.h"
 #include "base/PixelCollision.h"
 #include "platform/Director.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kBudgetSeconds = 1.0 / 30;
 
 std::string benchDir() {
     auto dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(::getpid()));
@@ -100,7 +99,7 @@ void FrameOf300Sprites(benchmark::State& state) {
         ++frame;
         glFinish();
     }
-    state.counters["budget_pct"] = total / frame / kBudgetSeconds * 100;
+    state.counters["budget_pct"] = total / frame / kFrameBudgetSeconds * 100;
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["texture_runs"] = 20;
 }
@@ -132,7 +131,7 @@ void FrameOf300SpritesFinished(benchmark::State& state) {
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frames;
     }
-    state.counters["budget_pct"] = total / frames / kBudgetSeconds * 100;
+    state.counters["budget_pct"] = total / frames / kFrameBudgetSeconds * 100;
 }
 BENCHMARK(FrameOf300SpritesFinished)->Unit(benchmark::kMillisecond);
 
@@ -160,7 +159,7 @@ void HitTest(benchmark::State& state, bool spriteTest) {
         ++runs;
     }
     state.counters["ms"] = total / runs * 1000;
-    state.counters["budget_pct"] = total / runs / kBudgetSeconds * 100;
+    state.counters["budget_pct"] = total / runs / kFrameBudgetSeconds * 100;
     PixelCollision::destroyInstance();
 }
 BENCHMARK_CAPTURE(HitTest, collidesWithPoint_200x200, false)->Unit(benchmark::kMicrosecond);

@@ -134,7 +134,10 @@ bool ScriptRunner::run(std::istream& in) {
 bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
     line_ = lineNumber;
     recent_.clear();
-    std::string line = raw.substr(0, raw.find('#'));
+    // A `#` starts a comment, except in the JSON text of `host`, which runs to the end of the line.
+    size_t first = raw.find_first_not_of(" \t");
+    bool hostLine = first != std::string::npos && raw.compare(first, 5, "host ") == 0;
+    std::string line = hostLine ? raw : raw.substr(0, raw.find('#'));
     std::vector<std::string> args = words(line);
     if (args.empty()) return true;
     const std::string& cmd = args[0];

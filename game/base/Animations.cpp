@@ -2,10 +2,13 @@
 
 #include "action/Actions.h"
 #include "app/SettingsKeys.h"
+#include "base/KitAssets.h"
+#include "base/PixelCollision.h"
 #include "core/Log.h"
 #include "core/WeakRef.h"
 #include "platform/Director.h"
 #include "platform/Settings.h"
+#include "render/ShaderProgram.h"
 #include "scene/Sprite.h"
 
 #include <algorithm>
@@ -16,7 +19,7 @@
 
 using namespace rt::actions;
 
-Animations::Animations() {
+Animations::Animations() : pixelCollision_(PixelCollision::getInstance()) {
     enableSceneTouch();
 }
 
@@ -144,6 +147,50 @@ void Animations::randomSparkle(rt::Node* sprite) {
         long y = lrand48() % h + 75;
         return rt::Vec2{static_cast<float>(x), static_cast<float>(y)};
     });
+}
+
+void Animations::randomSparkleOnSprite(rt::Node* sparkle, rt::Sprite* sprite) {
+    rt::WeakRef<rt::Sprite> target(sprite);
+    rt::WeakRef<rt::Node> self(this);
+    sparkleCycle(sparkle, [self, target, sparkle] {
+        auto* kit = static_cast<Animations*>(self.get());
+        rt::Sprite* on = target.get();
+        return kit && on ? kit->randomPoint(on) : sparkle->getPosition();
+    });
+}
+
+bool Animations::isPixelTransparentAtLocation(rt::Vec2 point, rt::Sprite* sprite) {
+    return !pixelCollision_->collidesWithPoint(sprite, point);
+}
+
+rt::Vec2 Animations::randomPoint(rt::Sprite* sprite) {
+    const rt::Rect box = sprite->getBoundingBox();
+    const long w = static_cast<long>(sprite->getContentSize().width);
+    const long h = static_cast<long>(sprite->getContentSize().height);
+    if (w > 0 && h > 0) {
+        for (int draw = 0; draw < kRandomPointDraws; ++draw) {
+            long r1 = lrand48(), r2 = lrand48();
+            rt::Vec2 p{box.origin.x + 3 + static_cast<float>(r1 % w - 5),
+                       box.origin.y + 3 + static_cast<float>(r2 % h - 5)};
+            if (!isPixelTransparentAtLocation(p, sprite)) return p;
+        }
+    }
+    rt::log("randomPoint: no opaque pixel found on '%s'; using its centre", sprite->getName().c_str());
+    return box.center();
+}
+
+void Animations::initGLProgram(rt::Node* node) {
+    glProgram_ = rt::ShaderProgram::createWithStandardVertex(std::string(kitAssets::kBlurShader));
+    if (!glProgram_) return;
+    rt::Size size = node->getContentSize();
+    glProgram_->setUniformVec2("resolution", {size.width, size.height});
+    glProgram_->setUniformFloat("blurRadius", 1.0f);
+    glProgram_->setUniformFloat("sampleNum", 7.0f);
+}
+
+void Animations::makeNodeBlur(rt::Node* node, float) {
+    initGLProgram(node);
+    if (glProgram_) glProgram_->setUniformFloat("blurRadius", 10.0f);
 }
 
 void Animations::playRandomExpression(rt::Node* layer) {

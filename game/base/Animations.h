@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+class PixelCollision;
+
 namespace rt {
+class ShaderProgram;
 class Sprite;
-}
+} // namespace rt
 
 class Animations : public loadBanner {
 public:
@@ -53,9 +56,19 @@ public:
     // Degrees of the direction from the window's centre to v, as the game's pointers use it.
     float getAngle(rt::Vec2 v);
 
+    // --- Pixel tests (points in the sprite's parent's space) --------------------------------------------
+    // No opaque pixel of the sprite is drawn at the point.
+    bool isPixelTransparentAtLocation(rt::Vec2 point, rt::Sprite* sprite);
+    // A random point on an opaque pixel of the sprite. A sprite without one (or without size) would make
+    // the search endless: after kRandomPointDraws misses it gives the centre of the sprite's box instead.
+    rt::Vec2 randomPoint(rt::Sprite* sprite);
+    static constexpr int kRandomPointDraws = 64;
+
     // --- Effects ----------------------------------------------------------------------------------------
     // Twinkles the sprite for ever, at a new random place of the window each time.
     void randomSparkle(rt::Node* sprite);
+    // The same, at random opaque points of `sprite` (the sparkle stays put once `sprite` is gone).
+    void randomSparkleOnSprite(rt::Node* sparkle, rt::Sprite* sprite);
     // After 0 or 1 s, plays one of "sounds/ex_0.mp3" ... "sounds/ex_3.mp3" one time in three.
     void playRandomExpression(rt::Node* layer);
     // Runs `repeat` times a frame animation of the pictures prefix + "0.png" ... prefix + (count-1) + ".png"
@@ -63,12 +76,23 @@ public:
     void playAnimation(rt::Node* node, int count, const std::string& prefix, float delay, int repeat,
                        bool reverse);
 
+    // --- Blur -------------------------------------------------------------------------------------------
+    // Builds the blur program from "Shaders/Blur.fsh" and the standard vertex shader, installs it on this
+    // layer, and sets "resolution" to the node's content size, "blurRadius" 1 and "sampleNum" 7.
+    void initGLProgram(rt::Node* node);
+    // initGLProgram, then "blurRadius" 10 (whatever `radius` says, as the game always used it).
+    void makeNodeBlur(rt::Node* node, float radius);
+    // The program installed on this layer by initGLProgram; null before (or when it failed to build).
+    const std::shared_ptr<rt::ShaderProgram>& getGLProgram() const { return glProgram_; }
+
     // Replaces the running scene by `scene` through a 0.5 s fade.
     void runScene(std::unique_ptr<rt::Scene> scene);
     void runWithInterScene(std::unique_ptr<rt::Scene> scene) { runScene(std::move(scene)); }
 
 protected:
     Music animationsMusic_;
+    PixelCollision* pixelCollision_;
+    std::shared_ptr<rt::ShaderProgram> glProgram_;
 
 private:
     // One twinkle at `place`, then the next one, for as long as the kit and the sparkle live.

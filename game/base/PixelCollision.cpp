@@ -1,5 +1,7 @@
 #include "base/PixelCollision.h"
 
+#include "base/KitAssets.h"
+
 #include "platform/Director.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -71,8 +73,8 @@ void PixelCollision::destroyInstance() {
 }
 
 PixelCollision::PixelCollision()
-    : program_(
-          rt::ShaderProgram::createFromFiles("shader/SolidColorShader.vsh", "shader/SolidColorShader.fsh")),
+    : program_(rt::ShaderProgram::createFromFiles(std::string(kitAssets::kSolidColorVertex),
+                                                  std::string(kitAssets::kSolidColorFragment))),
       reader_(PixelReaderNode::create({0, 0})) {
     rt::Size win = rt::Director::instance().getWinSize();
     target_ = rt::RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));

@@ -64,7 +64,8 @@ inline TraceSink& trace() {
     return TraceSink::instance();
 }
 
-// Appends `text` to `out` as a JSON string literal (quotes included, non-ASCII kept as UTF-8).
+// Appends `text` to `out` as a JSON string literal (quotes included; UTF-8 kept, bytes that are not UTF-8
+// become U+FFFD).
 void appendJsonString(std::string& out, std::string_view text);
 
 } // namespace rt

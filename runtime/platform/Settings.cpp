@@ -2,11 +2,13 @@
 
 #include "core/Log.h"
 #include "core/Trace.h"
+#include "platform/FileUtils.h"
 
 #include <jansson.h>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace rt {
@@ -66,16 +68,10 @@ void Settings::open(const std::string& filePath) {
     path_ = filePath;
     values_.clear();
     dirty_ = false;
-    FILE* f = std::fopen(filePath.c_str(), "rb");
-    if (!f) return; // a fresh machine: no store yet
-    std::string text;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    bool readError = std::ferror(f);
-    std::fclose(f);
-    auto parsed = readError ? std::nullopt : parse(text);
+    std::error_code ec;
+    if (!std::filesystem::exists(filePath, ec)) return; // a fresh machine: no store yet
+    std::optional<std::string> text = FileUtils::readFile(filePath);
+    auto parsed = text ? parse(*text) : std::nullopt;
     if (parsed) {
         values_ = std::move(*parsed);
         return;

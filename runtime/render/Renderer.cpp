@@ -26,6 +26,16 @@ namespace {
 // The largest batch one 16-bit index buffer can address.
 constexpr size_t kMaxBatchVertices = 65532;
 
+// The three vertex attributes read the bound vertex buffer as Vertex records.
+void pointAttributesAtVertices() {
+    glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+}
+
 struct Batch {
     Material material;
     std::vector<Vertex> vertices;
@@ -112,12 +122,7 @@ void Renderer::flushBatch() {
         glEnableVertexAttribArray(ShaderProgram::kPosition);
         glEnableVertexAttribArray(ShaderProgram::kColor);
         glEnableVertexAttribArray(ShaderProgram::kTexCoord);
-        glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, u)));
+        pointAttributesAtVertices();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBlendFunc(m.blend.src, m.blend.dst);
@@ -256,12 +261,7 @@ void Renderer::presentToWindow() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4, b.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(uint16_t) * 6, b.indices.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    pointAttributesAtVertices();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame_->texture());
     glBlendFunc(GL_ONE, GL_ZERO);

@@ -78,6 +78,16 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(const std::string&
     return program->isBroken() ? nullptr : program;
 }
 
+std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(const std::string& fragmentFile) {
+    auto fragment = FileUtils::instance().getStringFromFile(fragmentFile);
+    if (!fragment) {
+        log("%s: shader source not found; nodes drawn with it draw nothing", fragmentFile.c_str());
+        return nullptr;
+    }
+    auto program = createFromSource(fragmentFile, kStandardVertex, std::move(*fragment));
+    return program->isBroken() ? nullptr : program;
+}
+
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string& name, std::string vertex,
                                                                std::string fragment) {
     std::shared_ptr<ShaderProgram> program(new ShaderProgram(name, std::move(vertex), std::move(fragment)));
@@ -163,6 +173,18 @@ void ShaderProgram::setUniformInt(const std::string& name, int value) {
 bool ShaderProgram::getUniformInt(const std::string& name, int& value) const {
     for (const Uniform& u : uniforms_)
         if (u.name == name && u.kind == Uniform::Int) return value = u.i, true;
+    return false;
+}
+
+bool ShaderProgram::getUniformFloat(const std::string& name, float& value) const {
+    for (const Uniform& u : uniforms_)
+        if (u.name == name && u.kind == Uniform::Float) return value = u.f[0], true;
+    return false;
+}
+
+bool ShaderProgram::getUniformVec2(const std::string& name, Vec2& value) const {
+    for (const Uniform& u : uniforms_)
+        if (u.name == name && u.kind == Uniform::Vec2f) return value = {u.f[0], u.f[1]}, true;
     return false;
 }
 

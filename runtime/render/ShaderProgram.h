@@ -28,6 +28,9 @@ public:
     // file, when a file is missing or does not compile or link (the nodes using it draw nothing).
     static std::shared_ptr<ShaderProgram> createFromFiles(const std::string& vertexFile,
                                                           const std::string& fragmentFile);
+    // The standard vertex shader with a fragment shader from a file (for effects that only change how the
+    // picture is coloured). Null, logged, as createFromFiles.
+    static std::shared_ptr<ShaderProgram> createWithStandardVertex(const std::string& fragmentFile);
     // A program from source text; `name` is used in log lines. Compiled at once when GL is ready, else on
     // first use (a failure then logs and the program draws nothing).
     static std::shared_ptr<ShaderProgram> createFromSource(const std::string& name, std::string vertex,
@@ -42,8 +45,10 @@ public:
     void setUniformFloat(const std::string& name, float value);
     void setUniformVec2(const std::string& name, Vec2 value);
     void setUniformInt(const std::string& name, int value);
-    // The stored value, for inspection (nothing when never set).
+    // The stored value, for inspection; false when never set (or set with another type).
     bool getUniformInt(const std::string& name, int& value) const;
+    bool getUniformFloat(const std::string& name, float& value) const;
+    bool getUniformVec2(const std::string& name, Vec2& value) const;
 
     // --- For the renderer ---------------------------------------------------------------------------------
     // Compiles if needed and makes the program current with its uniforms applied; false when it cannot

@@ -32,8 +32,9 @@ TEST(Script, WaitAdvancesWholeFramesAndUntilStopsOnTheEvent) {
     int64_t start = rt::Director::instance().getFrameCount();
     EXPECT_EQ(game.script("wait 1.0\nframes 5\n"), "");
     EXPECT_EQ(rt::Director::instance().getFrameCount() - start, 35);
-    EXPECT_EQ(game.script("host {\"calling_method_name\":\"x\"}\n"), "");
-    EXPECT_EQ(game.trace.of("host_in").back().text("json"), "{\"calling_method_name\":\"x\"}");
+    EXPECT_EQ(game.script("host {\"calling_method_name\":\"x#1\"}\n"), "");
+    EXPECT_EQ(game.trace.of("host_in").back().text("json"), "{\"calling_method_name\":\"x#1\"}")
+        << "a host message keeps its '#'";
 }
 
 TEST(Script, PathsFindNodesBreadthFirstBelowEachOther) {

@@ -50,21 +50,21 @@ uint32_t colorFor(const std::string& label) {
 }
 
 // Coverage (0..1) of pixel (x, y) by the shape, with a one-pixel soft edge.
-double coverage(const PictureSpec& s, int x, int y) {
+double coverage(const PictureLook& s, int x, int y) {
     double w = s.width, h = s.height, px = x + 0.5, py = y + 0.5;
     switch (s.shape) {
-    case PictureSpec::Shape::Band:
+    case PictureLook::Shape::Band:
         return 1;
-    case PictureSpec::Shape::Frame: {
+    case PictureLook::Shape::Frame: {
         int border = std::max(4, std::min(s.width, s.height) / 20);
         return x < border || y < border || x >= s.width - border || y >= s.height - border ? 1 : 0;
     }
-    case PictureSpec::Shape::Ellipse: {
+    case PictureLook::Shape::Ellipse: {
         double rx = w / 2, ry = h / 2, dx = (px - rx) / rx, dy = (py - ry) / ry;
         double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry); // about pixels outside the edge
         return std::clamp(0.5 - d, 0.0, 1.0);
     }
-    case PictureSpec::Shape::Rounded: {
+    case PictureLook::Shape::Rounded: {
         double r = std::min({w, h}) * 0.2;
         double qx = std::max(std::fabs(px - w / 2) - (w / 2 - r), 0.0);
         double qy = std::max(std::fabs(py - h / 2) - (h / 2 - r), 0.0);
@@ -75,7 +75,7 @@ double coverage(const PictureSpec& s, int x, int y) {
     return 1;
 }
 
-bool insideBorder(const PictureSpec& s, int x, int y, int border) {
+bool insideBorder(const PictureLook& s, int x, int y, int border) {
     return x >= border && y >= border && x < s.width - border && y < s.height - border &&
            coverage(s, x - border, y) > 0.5 && coverage(s, x + border, y) > 0.5 &&
            coverage(s, x, y - border) > 0.5 && coverage(s, x, y + border) > 0.5;
@@ -91,7 +91,7 @@ struct FtLibrary {
 };
 
 // Draws `label` centred, as large as fits; nothing when the picture is too small to read it.
-bool drawLabel(std::vector<Rgba>& px, const PictureSpec& s, Rgba ink, const std::string& font,
+bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std::string& font,
                std::string& error) {
     if (s.label.empty() || s.width < 12 || s.height < 10) return true;
     FtLibrary ft;
@@ -144,7 +144,7 @@ bool drawLabel(std::vector<Rgba>& px, const PictureSpec& s, Rgba ink, const std:
 
 } // namespace
 
-bool writePicture(const PictureSpec& s, const std::string& fontFile, const std::string& path,
+bool writePicture(const PictureLook& s, const std::string& fontFile, const std::string& path,
                   std::string& error) {
     if (s.width <= 0 || s.height <= 0 || s.width > 4096 || s.height > 4096) {
         error = "picture size must be 1 to 4096 pixels each way";
@@ -160,7 +160,7 @@ bool writePicture(const PictureSpec& s, const std::string& fontFile, const std::
 
     std::vector<Rgba> px(static_cast<size_t>(s.width) * s.height);
     int border = std::max(1, std::min(s.width, s.height) / 24);
-    bool framed = s.shape != PictureSpec::Shape::Band && s.shape != PictureSpec::Shape::Frame &&
+    bool framed = s.shape != PictureLook::Shape::Band && s.shape != PictureLook::Shape::Frame &&
                   std::min(s.width, s.height) >= 16;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {

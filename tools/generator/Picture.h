@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-struct PictureSpec {
+struct PictureLook {
     int width = 64, height = 64;
     enum class Shape { Rounded, Ellipse, Band, Frame } shape = Shape::Rounded;
     std::optional<uint32_t> color; // 0xRRGGBB; by default derived from the label
@@ -14,5 +14,5 @@ struct PictureSpec {
 };
 
 // Writes the picture as a PNG; false with a reason in `error`.
-bool writePicture(const PictureSpec& spec, const std::string& fontFile, const std::string& path,
+bool writePicture(const PictureLook& look, const std::string& fontFile, const std::string& path,
                   std::string& error);

@@ -72,20 +72,20 @@ void note(std::vector<int16_t>& out, int rate, double hz, double seconds) {
 
 } // namespace
 
-bool writeSound(const SoundSpec& spec, const std::string& path, const std::string& scratch,
+bool writeSound(const SoundDesign& sound, const std::string& path, const std::string& scratch,
                 std::string& error) {
     std::string wav = scratch + ".wav";
     bool ok;
-    if (spec.kind == SoundSpec::Kind::Voice) {
-        ok = run({"espeak-ng", "-v", "en", "-s", "165", "-w", wav, "--", spec.text}, error);
+    if (sound.kind == SoundDesign::Kind::Voice) {
+        ok = run({"espeak-ng", "-v", "en", "-s", "165", "-w", wav, "--", sound.text}, error);
     } else {
         constexpr int kRate = 22050;
         std::vector<int16_t> samples;
-        if (spec.kind == SoundSpec::Kind::Tone) {
-            note(samples, kRate, spec.frequency, spec.seconds);
+        if (sound.kind == SoundDesign::Kind::Tone) {
+            note(samples, kRate, sound.frequency, sound.seconds);
         } else {
-            double each = spec.notes.empty() ? spec.seconds : spec.seconds / spec.notes.size();
-            for (double hz : spec.notes)
+            double each = sound.notes.empty() ? sound.seconds : sound.seconds / sound.notes.size();
+            for (double hz : sound.notes)
                 note(samples, kRate, hz, each);
         }
         ok = writeWav(samples, kRate, wav);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct SoundSpec {
+struct SoundDesign {
     enum class Kind { Voice, Tone, Melody } kind = Kind::Tone;
     std::string text;          // Voice: what is said
     double frequency = 660;    // Tone: Hz
@@ -14,5 +14,5 @@ struct SoundSpec {
 };
 
 // Writes the sound as an MP3; `scratch` is a file name the generator may use and delete.
-bool writeSound(const SoundSpec& spec, const std::string& path, const std::string& scratch,
+bool writeSound(const SoundDesign& sound, const std::string& path, const std::string& scratch,
                 std::string& error);

@@ -22,7 +22,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,13 +62,18 @@ std::string stem(const std::string& file) {
 
 // "a/{0..3}.mp3" → a/0.mp3 ... a/3.mp3 with the numbers; anything else → itself.
 std::vector<std::pair<std::string, std::string>> expand(const std::string& pattern) {
-    static const std::regex kRange(R"(\{(\d+)\.\.(\d+)\})");
-    std::smatch m;
-    if (!std::regex_search(pattern, m, kRange)) return {{pattern, ""}};
+    size_t open = pattern.find('{'), dots = pattern.find("..", open), close = pattern.find('}', dots);
+    if (open == std::string::npos || dots == std::string::npos || close == std::string::npos)
+        return {{pattern, ""}};
+    std::string a = pattern.substr(open + 1, dots - open - 1), b = pattern.substr(dots + 2, close - dots - 2);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 6 && std::all_of(t.begin(), t.end(), ::isdigit);
+    };
+    if (!digits(a) || !digits(b)) return {{pattern, ""}};
     std::vector<std::pair<std::string, std::string>> out;
-    int first = std::stoi(m[1]), last = std::stoi(m[2]);
-    for (int k = first; k <= last && k - first < 1000; ++k)
-        out.push_back({m.prefix().str() + std::to_string(k) + m.suffix().str(), std::to_string(k)});
+    for (int k = std::stoi(a), last = std::stoi(b); k <= last; ++k)
+        out.push_back(
+            {pattern.substr(0, open) + std::to_string(k) + pattern.substr(close + 1), std::to_string(k)});
     return out;
 }
 
@@ -111,11 +115,11 @@ struct Pack {
     fs::path source;
     std::string font;
     std::vector<Job> jobs;
-    std::map<std::string, PictureSpec> pictures; // pack name → how it looks; the first declaration wins
+    std::map<std::string, PictureLook> pictures; // pack name → how it looks; the first declaration wins
     std::map<std::string, std::set<std::string>> nodesShowing; // picture → names of the nodes showing it
     std::vector<std::string> errors;
 
-    void addPicture(const std::string& file, PictureSpec spec) { pictures.emplace(file, std::move(spec)); }
+    void addPicture(const std::string& file, PictureLook item) { pictures.emplace(file, std::move(item)); }
 
     void readList() {
         auto text = readText(source / "pack.json");
@@ -148,24 +152,24 @@ struct Pack {
         const char* pattern = json_string_value(json_object_get(e, "file"));
         if (!pattern) return errors.push_back("pack.json: a picture needs 'file'");
         for (auto& [file, number] : expand(pattern)) {
-            PictureSpec spec;
+            PictureLook item;
             json_t* size = json_object_get(e, "size");
             if (json_array_size(size) == 2) {
-                spec.width = static_cast<int>(json_number_value(json_array_get(size, 0)));
-                spec.height = static_cast<int>(json_number_value(json_array_get(size, 1)));
+                item.width = static_cast<int>(json_number_value(json_array_get(size, 0)));
+                item.height = static_cast<int>(json_number_value(json_array_get(size, 1)));
             }
             std::string shape = json_string_value(json_object_get(e, "shape")) ?: "rounded";
-            spec.shape = shape == "ellipse" ? PictureSpec::Shape::Ellipse
-                         : shape == "band"  ? PictureSpec::Shape::Band
-                         : shape == "frame" ? PictureSpec::Shape::Frame
-                                            : PictureSpec::Shape::Rounded;
+            item.shape = shape == "ellipse" ? PictureLook::Shape::Ellipse
+                         : shape == "band"  ? PictureLook::Shape::Band
+                         : shape == "frame" ? PictureLook::Shape::Frame
+                                            : PictureLook::Shape::Rounded;
             if (json_t* c = json_object_get(e, "color"); json_array_size(c) == 3)
-                spec.color = static_cast<uint32_t>(json_integer_value(json_array_get(c, 0))) << 16 |
+                item.color = static_cast<uint32_t>(json_integer_value(json_array_get(c, 0))) << 16 |
                              static_cast<uint32_t>(json_integer_value(json_array_get(c, 1))) << 8 |
                              static_cast<uint32_t>(json_integer_value(json_array_get(c, 2)));
             const char* label = json_string_value(json_object_get(e, "label"));
-            spec.label = label ? fill(label, number) : stem(file);
-            addPicture(file, spec);
+            item.label = label ? fill(label, number) : stem(file);
+            addPicture(file, item);
         }
     }
 
@@ -173,31 +177,31 @@ struct Pack {
         const char* pattern = json_string_value(json_object_get(e, "file"));
         if (!pattern) return errors.push_back("pack.json: a sound needs 'file'");
         for (auto& [file, number] : expand(pattern)) {
-            SoundSpec spec;
+            SoundDesign item;
             json_t* seconds = json_object_get(e, "seconds");
             if (json_t* voice = json_object_get(e, "voice")) {
-                spec.kind = SoundSpec::Kind::Voice;
-                spec.text = json_is_string(voice) ? fill(json_string_value(voice), number) : spokenName(file);
+                item.kind = SoundDesign::Kind::Voice;
+                item.text = json_is_string(voice) ? fill(json_string_value(voice), number) : spokenName(file);
             } else if (json_t* melody = json_object_get(e, "melody")) {
-                spec.kind = SoundSpec::Kind::Melody;
+                item.kind = SoundDesign::Kind::Melody;
                 size_t i;
                 json_t* n;
-                json_array_foreach(melody, i, n) spec.notes.push_back(json_number_value(n));
-                spec.seconds = seconds ? json_number_value(seconds) : 4.0;
+                json_array_foreach(melody, i, n) item.notes.push_back(json_number_value(n));
+                item.seconds = seconds ? json_number_value(seconds) : 4.0;
             } else {
                 // A tone of its own: the pitch from the file's name, on a semitone of 220..880 Hz.
                 json_t* tone = json_object_get(e, "tone");
-                spec.frequency = json_is_number(tone) ? json_number_value(tone)
+                item.frequency = json_is_number(tone) ? json_number_value(tone)
                                                       : 220.0 * std::pow(2.0, (hash(file) % 25) / 12.0);
-                spec.seconds = seconds ? json_number_value(seconds) : 0.25;
+                item.seconds = seconds ? json_number_value(seconds) : 0.25;
             }
             std::ostringstream recipe;
-            recipe << "sound|" << static_cast<int>(spec.kind) << '|' << spec.text << '|' << spec.frequency
-                   << '|' << spec.seconds;
-            for (double n : spec.notes)
+            recipe << "sound|" << static_cast<int>(item.kind) << '|' << item.text << '|' << item.frequency
+                   << '|' << item.seconds;
+            for (double n : item.notes)
                 recipe << ',' << n;
-            jobs.push_back({file, recipe.str(), [spec](const std::string& path, std::string& error) {
-                                return writeSound(spec, path, path + ".scratch", error);
+            jobs.push_back({file, recipe.str(), [item](const std::string& path, std::string& error) {
+                                return writeSound(item, path, path + ".scratch", error);
                             }});
         }
     }
@@ -223,12 +227,12 @@ struct Pack {
                 rt::Size size = n.size.value_or(rt::Size{64, 64});
                 sizes[path] = size;
                 if (!n.picture.empty()) {
-                    PictureSpec spec;
-                    spec.width = static_cast<int>(std::lround(size.width));
-                    spec.height = static_cast<int>(std::lround(size.height));
-                    spec.label = n.name.empty() ? stem(n.picture) : n.name;
-                    spec.labelAtBottom = !n.children.empty();
-                    addPicture(n.picture, spec);
+                    PictureLook item;
+                    item.width = static_cast<int>(std::lround(size.width));
+                    item.height = static_cast<int>(std::lround(size.height));
+                    item.label = n.name.empty() ? stem(n.picture) : n.name;
+                    item.labelAtBottom = !n.children.empty();
+                    addPicture(n.picture, item);
                     nodesShowing[n.picture].insert(n.name);
                 }
                 for (const auto& c : n.children)
@@ -242,7 +246,7 @@ struct Pack {
                         const auto& file = std::get<std::string>(k.value);
                         rt::Size size = sizes.count(t.node) ? sizes[t.node] : rt::Size{64, 64};
                         addPicture(file, {static_cast<int>(size.width), static_cast<int>(size.height),
-                                          PictureSpec::Shape::Rounded, std::nullopt, stem(file)});
+                                          PictureLook::Shape::Rounded, std::nullopt, stem(file)});
                     }
     }
 
@@ -254,7 +258,7 @@ struct Pack {
         if (c->texture.empty()) return;
         std::string dir = fs::path(output).parent_path().string();
         std::string texture = dir.empty() ? c->texture : dir + "/" + c->texture;
-        addPicture(texture, {32, 32, PictureSpec::Shape::Ellipse, 0xffffffu, ""});
+        addPicture(texture, {32, 32, PictureLook::Shape::Ellipse, 0xffffffu, ""});
     }
 
     void readSources() {
@@ -269,18 +273,18 @@ struct Pack {
     }
 
     void pictureJobs() {
-        for (auto& [file, spec] : pictures) {
+        for (auto& [file, item] : pictures) {
             // A picture that several nodes show is named after itself rather than after one of them.
             if (auto it = nodesShowing.find(file);
-                it != nodesShowing.end() && it->second.size() > 1 && it->second.count(spec.label))
-                spec.label = stem(file);
+                it != nodesShowing.end() && it->second.size() > 1 && it->second.count(item.label))
+                item.label = stem(file);
             std::ostringstream recipe;
-            recipe << "picture|" << spec.width << 'x' << spec.height << '|' << static_cast<int>(spec.shape)
-                   << '|' << (spec.color ? static_cast<long>(*spec.color) : -1L) << '|' << spec.label << '|'
-                   << spec.labelAtBottom << '|' << font;
+            recipe << "picture|" << item.width << 'x' << item.height << '|' << static_cast<int>(item.shape)
+                   << '|' << (item.color ? static_cast<long>(*item.color) : -1L) << '|' << item.label << '|'
+                   << item.labelAtBottom << '|' << font;
             jobs.push_back(
-                {file, recipe.str(), [spec, font = font](const std::string& path, std::string& error) {
-                     return writePicture(spec, font, path, error);
+                {file, recipe.str(), [item = item, font = font](const std::string& path, std::string& error) {
+                     return writePicture(item, font, path, error);
                  }});
         }
     }

@@ -2,6 +2,7 @@
 
 #include "scene/Node.h"
 #include "scene/SceneFile.h"
+#include "scene/Sprite.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ using namespace testing_support;
 namespace {
 
 // At 30 frames a second one game frame is one timeline frame. On the file's timeline "grow" covers
-// frames 0..30, "slide" 31..46 and "blink" 47..57.
+// frames 0..30, "slide" 31..46, "blink" 47..57 and "wink" 58..68.
 const char* kFile = R"({
   "format": "lumora-scene/1", "fps": 30,
   "root": {"name": "root", "size": [100, 100], "children": [
@@ -21,7 +22,8 @@ const char* kFile = R"({
   "animations": [
     {"name": "grow", "length": 30, "tracks": [{"node": "box", "scale": [[0, 1], [30, 2]]}]},
     {"name": "slide", "length": 15, "tracks": [{"node": "box", "position": [[0, [0, 0]], [15, [150, 0]]]}]},
-    {"name": "blink", "length": 10, "tracks": [{"node": "arm", "visible": [[0, false], [5, true]]}]}
+    {"name": "blink", "length": 10, "tracks": [{"node": "arm", "visible": [[0, false], [5, true]]}]},
+    {"name": "wink", "length": 10, "tracks": [{"node": "box", "picture": [[0, "open.png"], [4, "shut.png"]]}]}
   ]
 })";
 
@@ -144,6 +146,19 @@ TEST_F(TimelineTest, SteppingFollowsTheNodeAndSurvivesEitherDyingFirst) {
     timeline_.reset(); // the timeline dies while its stepping action is still on the node
     stage_.frames(5);
     EXPECT_FLOAT_EQ(rt::SceneFile::find(node, "box")->getScale(), 1.0f);
+}
+
+TEST_F(TimelineTest, PictureKeysStepAndAreNotTracedAsTheGameChangingAPicture) {
+    auto* box = dynamic_cast<rt::Sprite*>(box_);
+    ASSERT_NE(box, nullptr);
+    TraceRecorder rec;
+    timeline_->play("wink", false);
+    EXPECT_EQ(box->getPictureFile(), "open.png");
+    stage_.frames(3);
+    EXPECT_EQ(box->getPictureFile(), "open.png") << "pictures step; they do not blend";
+    stage_.frames(1);
+    EXPECT_EQ(box->getPictureFile(), "shut.png");
+    EXPECT_TRUE(rec.of("picture").empty());
 }
 
 TEST_F(TimelineTest, StartingOnAnotherNodeMovesTheOtherTree) {
