@@ -61,10 +61,12 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     addSoundButton(traits_.soundButton, this);
 
     burstOwned_ = rt::ParticleSystem::create(str(a::kBurst));
-    tinyOwned_ = rt::ParticleSystem::create(str(a::kTinyBurst));
-    sparkle1Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
-    sparkle2Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
-    frameOwned_ = rt::Sprite::create(str(a::kFrame));
+    tinyOwned_ = rt::ParticleSystem::create(str(traits_.tinyBurst));
+    if (traits_.textSparkles) {
+        sparkle1Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
+        sparkle2Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
+    }
+    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(str(a::kFrame));
 
     rootOwned_ = rt::SceneFile::load(str(traits_.sceneFile));
     timeline_ = rt::SceneFile::loadTimeline(str(traits_.sceneFile));
@@ -88,9 +90,9 @@ void ActivityScene::setPhyWorld(rt::PhysicsWorld* world) {
 
 void ActivityScene::onEnter() {
     namespace a = frameAssets;
-    home_ = addChild(std::move(homeOwned_), 1);
+    home_ = addChild(std::move(homeOwned_), traits_.buttonsZ);
     home_->setPosition(traits_.home);
-    next_ = addChild(std::move(nextOwned_), 1);
+    next_ = addChild(std::move(nextOwned_), traits_.buttonsZ);
     next_->setPosition(traits_.next);
     next_->setScale(1.0f);
     if (captureOwned_) {
@@ -107,20 +109,29 @@ void ActivityScene::onEnter() {
     tinyBurst_ = addChild(std::move(tinyOwned_), 6);
     tinyBurst_->setPosition(480, 320);
     tinyBurst_->stop();
-    sparkle1_ = addChild(std::move(sparkle1Owned_), 6);
-    sparkle1_->setPosition(321, 388);
-    sparkle1_->stop();
-    sparkle2_ = sparkle2Owned_.get();
-    sparkle2_->setPosition(-20, -20);
+    if (sparkle1Owned_) {
+        sparkle1_ = addChild(std::move(sparkle1Owned_), 6);
+        sparkle1_->setPosition(321, 388);
+        sparkle1_->stop();
+        sparkle2_ = sparkle2Owned_.get(); // parked outside the view until an activity adds it
+        sparkle2_->setPosition(-20, -20);
+    }
+    if (frameOwned_) {
+        frame_ = addChild(std::move(frameOwned_), 20);
+        frame_->setPosition(0, 0);
+        frame_->setAnchorPoint({0, 0});
+        frame_->setVisible(false);
+    }
 
-    frame_ = addChild(std::move(frameOwned_), 20);
-    frame_->setPosition(0, 0);
-    frame_->setAnchorPoint({0, 0});
-    frame_->setVisible(false);
-
-    root_ = addChild(std::move(rootOwned_), 0);
-    root_->setPosition(480, 320);
-    root_->setAnchorPoint({0.5f, 0.5f});
+    if (traits_.rootAtOrigin) {
+        root_ = addChild(std::move(rootOwned_), 1);
+        root_->setPosition(0, 0);
+        root_->setAnchorPoint({0, 0});
+    } else {
+        root_ = addChild(std::move(rootOwned_), 0);
+        root_->setPosition(480, 320);
+        root_->setAnchorPoint({0.5f, 0.5f});
+    }
     timeline_->startOn(root_);
     timeline_->gotoFrameAndPause(0);
     girlTimeline_->startOn(girl_);
@@ -181,7 +192,7 @@ bool ActivityScene::hits(const Stage& s, rt::Vec2 point) const {
 }
 
 void ActivityScene::moveEye(rt::Vec2 point) {
-    if (traits_.eyes && eyeLens_) iMover(2.0f, eyeLens_, eyeRest_, point);
+    if (traits_.eyes && eyeLens_) iMover(traits_.eyeFactor, eyeLens_, eyeRest_, point);
 }
 
 bool ActivityScene::onTouchBegan(const rt::Touch& touch) {
@@ -189,6 +200,10 @@ bool ActivityScene::onTouchBegan(const rt::Touch& touch) {
     const rt::Vec2 p = toLayer(touch);
     if (busy_) return false;
     moveEye(p);
+    if (traits_.tinyBurstFollowsFinger) {
+        tinyBurst_->setPosition(p);
+        tinyBurst_->restart();
+    }
     if (home_ && home_->getBoundingBox().containsPoint(p)) {
         goHome();
         return true;
@@ -221,6 +236,7 @@ bool ActivityScene::onTouchBegan(const rt::Touch& touch) {
 void ActivityScene::onTouchMoved(const rt::Touch& touch) {
     const rt::Vec2 p = toLayer(touch);
     moveEye(p);
+    if (traits_.tinyBurstFollowsFinger) tinyBurst_->setPosition(p);
     if (dragging_ >= 0) {
         Stage& s = stages_[static_cast<size_t>(dragging_)];
         rt::Node* parent = s.node->getParent();
@@ -264,23 +280,23 @@ void ActivityScene::onTouchEnded(const rt::Touch&) {
 // ------------------------------------------------------------------------------------------------
 
 void ActivityScene::goHome() {
-    leave(kHub);
+    leave(kHub, true, true, true);
 }
 
 void ActivityScene::goNext() {
-    leave(str(traits_.nextScene));
+    leave(str(traits_.nextScene), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
 }
 
-void ActivityScene::leave(const std::string& targetClass) {
+void ActivityScene::leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks) {
     // A scene that does not exist yet keeps the child here, with everything still working.
     if (!sceneRegistry::has(targetClass)) {
         rt::log("%s is not built yet", targetClass.c_str());
         return;
     }
     disableSceneTouch();
-    stopAllActions();
-    stopAllEffect();
-    click();
+    if (stopActions) stopAllActions();
+    if (stopEffects) stopAllEffect();
+    if (clicks) click();
     // The listeners go before the target is built: building it registers the new scene's own.
     rt::Director::instance().eventDispatcher().removeAllEventListeners();
     runWithInterScene(sceneRegistry::create(targetClass));
@@ -349,7 +365,7 @@ void ActivityScene::completeWithLevelUp() {
 // -------------------------------------------------------------------------------------------------
 
 void ActivityScene::click() {
-    playEffect(str(frameAssets::kClick), false);
+    playEffect(str(traits_.click), false);
 }
 
 namespace {

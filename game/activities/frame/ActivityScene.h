@@ -132,7 +132,7 @@ protected:
     static void run(rt::Node* on, ActionPtr sequence);
 
     // --- Sounds and effects --------------------------------------------------------------------------------
-    void click(); // the click sound of the frame
+    void click(); // the click sound of the row
     void playExpression();
     void playSuccess();
     void playDecoration();
@@ -147,7 +147,7 @@ protected:
 private:
     void addExitLayer();
     void startAdBreak();
-    void leave(const std::string& targetClass);
+    void leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks);
     rt::Vec2 toLayer(const rt::Touch& touch) const;
     bool hits(const Stage& s, rt::Vec2 point) const;
     void moveEye(rt::Vec2 point);

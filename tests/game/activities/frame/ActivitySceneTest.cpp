@@ -145,7 +145,8 @@ const Phase kPhases[] = {
      "until anim a_ready 20\ntap @a\nuntil anim b_ready 3\ndown @b\nmove 600 300\nup 600 300"},
     {"with the level-up popup up",
      "until anim a_ready 20\ntap @a\nuntil anim b_ready 3\ndrag @b @basket\nuntil anim c_ready 3\n"
-     "rub @c @c 8\nuntil sound congratulation.mp3 3\nwait 0.5", 2},
+     "rub @c @c 8\nuntil sound congratulation.mp3 3\nwait 0.5",
+     2},
 };
 
 TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
@@ -186,6 +187,40 @@ TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
             run.script("tap 880 550");
             EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
         }
+    }
+}
+
+// The rows of make-up, dress-up and garden playing leave out parts of the next button's leaving.
+TEST(ActivityFrame, TheNextButtonDoesWhatItsRowSays) {
+    struct Case {
+        const char* name;
+        void (*change)(ActivityTraits&);
+        std::vector<std::string> sounds;
+        size_t stops;
+    } cases[] = {
+        {"the common row", [](ActivityTraits&) {}, {"sounds/selection.mp3"}, 1},
+        {"no stopping of effects, own click",
+         [](ActivityTraits& t) {
+             t.nextStopsEffects = false;
+             t.click = "selection.mp3";
+         },
+         {"selection.mp3"},
+         0},
+        {"no click", [](ActivityTraits& t) { t.nextClicks = false; }, {}, 1},
+    };
+    const ActivityTraits saved = gMiniTraits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(gMiniTraits);
+        {
+            MiniRun run;
+            run.harness.trace.clear();
+            run.script("tap 880 550");
+            EXPECT_EQ(run.soundsAt(run.lastDownFrame()), c.sounds);
+            EXPECT_EQ(run.harness.trace.of("sound_stop").size(), c.stops);
+            EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
+        }
+        gMiniTraits = saved;
     }
 }
 
