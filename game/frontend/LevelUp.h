@@ -30,6 +30,7 @@ public:
     LevelUp();
     ~LevelUp() override;
 
+    using loadBanner::init; // the base layer's own step, which this one runs first
     virtual bool init(rt::Menu* menu, rt::Node* layer, int number);
     void onEnterTransitionDidFinish() override {}
 

@@ -74,6 +74,7 @@ public:
     }
 
     // Listeners, buttons, effects and the scene file; an activity adds its own after calling this.
+    using loadBanner::init; // the base layer's own step, which this one runs first
     virtual bool init(rt::PhysicsWorld* world);
     // Keeps the world and puts the screen edge in it.
     void setPhyWorld(rt::PhysicsWorld* world);
