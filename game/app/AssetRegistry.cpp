@@ -1,5 +1,6 @@
 #include "app/AssetRegistry.h"
 
+#include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr const Manifest* kManifests[] = {
     &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
-    &mainMenuAssets::kManifest, &selectionAssets::kManifest,
+    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
 };
 } // namespace
 
