@@ -1,5 +1,6 @@
 #include "app/AssetRegistry.h"
 
+#include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr const Manifest* kManifests[] = {
     &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
-    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &exitMenuAssets::kManifest,
-    &mainAdAssets::kManifest,
+    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
+    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
 };
 } // namespace
 

@@ -29,6 +29,9 @@ constexpr bool isSceneNumber(int n) {
     return n >= 0 && n < kSceneCount;
 }
 
+// Whether the activity with this scene number exists (false for a number out of range).
+bool isActivityBuilt(int sceneNumber);
+
 // Builds the activity scene with this scene number; null (logged "activity N is not built yet") for an
 // activity that does not exist yet or a number out of range.
 std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber);

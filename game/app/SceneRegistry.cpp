@@ -1,5 +1,6 @@
 #include "app/SceneRegistry.h"
 
+#include "activities/cake/GamePlaySceneCackMake.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
@@ -24,6 +25,7 @@ const SceneClass kSceneClasses[] = {
     {"Splash", &Splash::createScene},
     {"MainMenu", &MainMenu::createScene},
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
+    {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
     {"OverlayDemo", &OverlayDemo::createScene},
 };
 
@@ -72,6 +74,10 @@ std::vector<std::string> names() {
 }
 
 } // namespace sceneRegistry
+
+bool isActivityBuilt(int sceneNumber) {
+    return isSceneNumber(sceneNumber) && sceneRegistry::has(std::string(kActivityClasses[sceneNumber]));
+}
 
 std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber) {
     if (isSceneNumber(sceneNumber)) {

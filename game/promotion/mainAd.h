@@ -27,6 +27,7 @@ public:
     mainAd();
     ~mainAd() override;
 
+    using exitMenu::init;
     bool init(rt::Menu* menu, rt::Node* layer) override;
 
     // --- State, for the main menu and the tests -----------------------------------------------------------

@@ -116,13 +116,13 @@ namespace {
 double totalDuration(const std::vector<ActionPtr>& actions) {
     double sum = 0;
     for (const auto& a : actions)
-        sum += a->getDuration();
+        if (a) sum += a->getDuration();
     return sum;
 }
 double longestDuration(const std::vector<ActionPtr>& actions) {
     double longest = 0;
     for (const auto& a : actions)
-        longest = std::max(longest, a->getDuration());
+        if (a) longest = std::max(longest, a->getDuration());
     return longest;
 }
 } // namespace

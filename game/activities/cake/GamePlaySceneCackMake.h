@@ -1,0 +1,37 @@
+// Cake making: sixteen tap stages with the girl — four ingredients (each tapped to pour, then to put
+// back), two eggs, the spoon, two oven buttons, cream, the knife and the topping — then the level-up popup.
+#pragma once
+
+#include "activities/frame/ActivityScene.h"
+
+#include <memory>
+
+class GamePlaySceneCackMake : public ActivityScene {
+public:
+    static constexpr const ActivityTraits& kTraits = kActivityTable[1];
+    static constexpr const char* kClassName = "GamePlaySceneCackMake";
+
+    static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneCackMake>(); }
+    static std::unique_ptr<GamePlaySceneCackMake> create(rt::PhysicsWorld* world) {
+        return createLayerOf<GamePlaySceneCackMake>(world);
+    }
+    GamePlaySceneCackMake();
+    ~GamePlaySceneCackMake() override;
+
+protected:
+    void introduction() override;
+    void buildStages() override;
+
+private:
+    // The tap sound of cake making's stages.
+    void buttonClick();
+    // The two stages of one ingredient container; the first of them is stage 2c (0-based).
+    void addContainerStages(int c);
+    // The stage of one egg: it goes over the bowl, breaks and is emptied into it.
+    void addEggStage(int e);
+    void addKitchenStages();
+
+    rt::Node* clock_ = nullptr;
+    std::unique_ptr<rt::Timeline> clockTimeline_;
+    std::unique_ptr<rt::Timeline> eggTimelines_[2];
+};

@@ -1,0 +1,175 @@
+// Where the ten activity scenes depart from the common frame: one row per activity, by scene number.
+// An activity class hands its row to the frame; everything else it does is its own stages.
+#pragma once
+
+#include "app/SceneOrder.h"
+#include "core/Geometry.h"
+
+#include <string_view>
+
+struct StagePopupTraits {
+    std::string_view file; // the popup's own timeline file ("popUp0.csb" ...)
+    int voice = 0;         // "sounds/TKLN/popups/" + voice + ".mp3"
+    double hold = 0;       // seconds the board stays in view after its voice starts
+};
+
+struct ActivityTraits {
+    int sceneNumber = 0;
+    std::string_view className;
+    std::string_view sceneFile; // the scene root and the scene timeline
+    std::string_view girlFile;  // the girl timeline
+    bool eyes = true;           // the girl's eye lens follows the finger
+    float eyeFactor = 2.0f;     // the strength iMover moves it with
+    rt::Vec2 home, next;
+    bool capture = false; // a photo activity, with the capture button
+    rt::Vec2 capturePosition;
+    rt::Vec2 soundButton;
+    bool hasPopup = false;
+    StagePopupTraits popup;
+    int levelUpNumber = 0;      // the number the level-up popup shows; 0: the activity ends otherwise
+    std::string_view nextScene; // the class the next button leads to
+
+    // --- Smaller departures, mostly of the photo activities ------------------------------------------------
+    std::string_view click = "sounds/selection.mp3";
+    std::string_view tinyBurst = "particles/tinyExp.plist";
+    int buttonsZ = 1;
+    bool rootAtOrigin = false; // the scene root at (0, 0), anchor (0, 0), z-order 1
+    bool tinyBurstFollowsFinger = false;
+    bool textSparkles = true;
+    bool frameSprite = true;
+    // What the next button does besides leaving (the home button always does all of it).
+    bool nextStopsActions = true;
+    bool nextStopsEffects = true;
+    bool nextClicks = true;
+};
+
+// The activities' rows, in play order. Spa and garden playing have two girls; their rows name the first.
+inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
+    {.sceneNumber = 0,
+     .className = "GamePlaySceneDrawing",
+     .sceneFile = "drawingScene.csb",
+     .girlFile = "girl3_ani.csb",
+     .home = {800, 550},
+     .next = {880, 550},
+     .soundButton = {860, 60},
+     .hasPopup = true,
+     .popup = {"popUp0.csb", 0, 7.5},
+     .levelUpNumber = 1,
+     .nextScene = "GamePlaySceneCackMake"},
+    {.sceneNumber = 1,
+     .className = "GamePlaySceneCackMake",
+     .sceneFile = "cackMake.csb",
+     .girlFile = "girl1_cack.csb",
+     .home = {800, 550},
+     .next = {880, 550},
+     .soundButton = {860, 60},
+     .levelUpNumber = 2,
+     .nextScene = "GamePlayScenePoolClean"},
+    {.sceneNumber = 2,
+     .className = "GamePlayScenePoolClean",
+     .sceneFile = "poolCleaning.csb",
+     .girlFile = "girl1_ani.csb",
+     .home = {60, 550},
+     .next = {140, 550},
+     .soundButton = {860, 60},
+     .levelUpNumber = 3,
+     .nextScene = "GamePlayScenePlanting"},
+    {.sceneNumber = 3,
+     .className = "GamePlayScenePlanting",
+     .sceneFile = "planting.csb",
+     .girlFile = "girl4.csb",
+     .eyes = false,
+     .home = {60, 550},
+     .next = {140, 550},
+     .soundButton = {860, 550},
+     .hasPopup = true,
+     .popup = {"popUp1.csb", 2, 5.5},
+     .levelUpNumber = 4,
+     .nextScene = "GamePlaySceneSpa"},
+    {.sceneNumber = 4,
+     .className = "GamePlaySceneSpa",
+     .sceneFile = "spa.csb",
+     .girlFile = "girl1_spa.csb",
+     .home = {60, 550},
+     .next = {140, 550},
+     .soundButton = {860, 60},
+     .levelUpNumber = 5,
+     .nextScene = "GamePlaySceneMakeUp"},
+    {.sceneNumber = 5,
+     .className = "GamePlaySceneMakeUp",
+     .sceneFile = "makeUp.csb",
+     .girlFile = "girl1_makup.csb",
+     .eyeFactor = 5.0f,
+     .home = {60, 550},
+     .next = {140, 550},
+     .capture = true,
+     .capturePosition = {300, 580},
+     .soundButton = {780, 60},
+     .nextScene = "GamePlaySceneDressUp",
+     .click = "selection.mp3",
+     .tinyBurst = "tinyExp.plist",
+     .buttonsZ = 2,
+     .rootAtOrigin = true,
+     .tinyBurstFollowsFinger = true,
+     .textSparkles = false,
+     .nextStopsActions = false,
+     .nextStopsEffects = false},
+    {.sceneNumber = 6,
+     .className = "GamePlaySceneDressUp",
+     .sceneFile = "dressUp.csb",
+     .girlFile = "girl1_dressup.csb",
+     .eyeFactor = 5.0f,
+     .home = {630, 550},
+     .next = {710, 550},
+     .capture = true,
+     .capturePosition = {300, 580},
+     .soundButton = {710, 90},
+     .nextScene = "GamePlaySceneHouseMake",
+     .click = "selection.mp3",
+     .tinyBurst = "tinyExp.plist",
+     .buttonsZ = 2,
+     .rootAtOrigin = true,
+     .tinyBurstFollowsFinger = true,
+     .textSparkles = false,
+     .nextStopsActions = false,
+     .nextStopsEffects = false},
+    {.sceneNumber = 7,
+     .className = "GamePlaySceneHouseMake",
+     .sceneFile = "houseMake.csb",
+     .girlFile = "girl4.csb",
+     .eyes = false,
+     .home = {60, 550},
+     .next = {140, 550},
+     .soundButton = {860, 60},
+     .hasPopup = true,
+     .popup = {"popUp2.csb", 1, 4.5},
+     .nextScene = "GamePlaySceneModeling"},
+    {.sceneNumber = 8,
+     .className = "GamePlaySceneModeling",
+     .sceneFile = "GamePlayRepair.csb",
+     .girlFile = "girl1_ani.csb",
+     .eyes = false,
+     .home = {900, 160},
+     .next = {900, 240},
+     .soundButton = {900, 60},
+     .levelUpNumber = 9,
+     .nextScene = "GamePlaySceneCanDress",
+     .tinyBurstFollowsFinger = true,
+     .textSparkles = false,
+     .frameSprite = false,
+     .nextStopsActions = false,
+     .nextClicks = false},
+    {.sceneNumber = 9,
+     .className = "GamePlaySceneCanDress",
+     .sceneFile = "canDress.csb",
+     .girlFile = "girl3_ani.csb",
+     .eyes = false,
+     .home = {60, 550},
+     .next = {140, 550},
+     .capture = true,
+     .capturePosition = {220, 550},
+     .soundButton = {760, 60},
+     .hasPopup = true,
+     .popup = {"popUp3.csb", 3, 6.5},
+     .nextScene = "GamePlaySceneSelection"},
+};

@@ -1,0 +1,210 @@
+#include "activities/cake/GamePlaySceneCackMake.h"
+#include "app/SceneOrder.h"
+#include "frontend/LevelUp.h"
+#include "game/activities/ActivityRun.h"
+#include "platform/Director.h"
+#include "scene/SceneFile.h"
+#include "scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The sixteen stages: the hint that opens each one and the node it waits for.
+struct StageStep {
+    const char* hint;
+    const char* node;
+};
+constexpr StageStep kStages[] = {
+    {"ready_0", "sip_shade_0"},  {"ready1_0", "sip_shade_0"}, {"ready_1", "sip_shade_1"},
+    {"ready1_1", "sip_shade_1"}, {"ready_2", "sip_shade_2"},  {"ready1_2", "sip_shade_2"},
+    {"ready_3", "sip_shade_3"},  {"ready1_3", "sip_shade_3"}, {"ready_4", "egg_0"},
+    {"ready_5", "egg_1"},        {"ready_6", "chemch"},       {"ready_7", "button_0"},
+    {"ready_8", "button_1"},     {"ready_9", "kone"},         {"ready_10", "knife"},
+    {"ready_11", "tobbary"},
+};
+
+class CakeRun : public ActivityRun {
+public:
+    CakeRun() : ActivityRun("GamePlaySceneCackMake") {}
+    // Waits for stage `stage` to open (0-based).
+    void waitFor(int stage) { script(std::string("until anim ") + kStages[stage].hint + " 15"); }
+    // Plays stages 0 .. stage-1 and waits for `stage` to open.
+    void playTo(int stage) {
+        for (int i = 0; i < stage; ++i) {
+            waitFor(i);
+            tap(kStages[i].node);
+        }
+        waitFor(stage);
+    }
+    GamePlaySceneCackMake* layer() const {
+        rt::Scene* s = rt::Director::instance().getRunningScene();
+        for (const auto& c : s->getChildren())
+            if (auto* l = dynamic_cast<GamePlaySceneCackMake*>(c.get())) return l;
+        return nullptr;
+    }
+    LevelUp* popup() const {
+        for (const auto& c : layer()->getChildren())
+            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
+        return nullptr;
+    }
+};
+
+int count(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+
+TEST(CakeMaking, ADoubleTapOnAContainerStartsItsFirstHalfOnce) {
+    CakeRun run;
+    run.waitFor(0);
+    run.script("tap @sip_shade_0\ntap @sip_shade_0");
+    const int64_t first = run.lastDownFrame() - 1; // a tap is a down, one frame and an up
+    run.script("until anim ready1_0 5");
+    const auto& anims = run.harness.trace.of("anim", "timeline", "cackMake.csb");
+    int pours = 0;
+    for (const auto& e : anims) {
+        pours += e.text("name") == "flour_0";
+        EXPECT_NE(e.text("name"), "go_0") << "the second tap started the second half";
+    }
+    EXPECT_EQ(pours, 1);
+    const int64_t opened = anims.back().frame;
+    EXPECT_NEAR((opened - first) * run.secondsPerFrame(), 2.16, run.secondsPerFrame());
+}
+
+// What each stage's tap itself sounds like (the voice lines and effects of its sequence come later).
+TEST(CakeMaking, EachTapSoundsAsItsStageSays) {
+    const std::vector<std::string> kClick = {"button_1.mp3"};
+    const std::vector<std::vector<std::string>> kExpected = {
+        kClick,
+        {},
+        kClick,
+        kClick,
+        kClick,
+        kClick,
+        kClick,
+        kClick,
+        kClick,
+        kClick,
+        kClick,
+        {"sounds/TKLN/cake-making/Microwave -button.mp3", "sounds/TKLN/cake-making/Microwave door open.mp3"},
+        {"sounds/TKLN/cake-making/Microwave -button.mp3"},
+        kClick,
+        kClick,
+        kClick};
+    CakeRun run;
+    for (int i = 0; i < 16; ++i) {
+        run.waitFor(i);
+        run.script("frames 1"); // clear of the sounds that open the stage
+        run.tap(kStages[i].node);
+        EXPECT_EQ(run.soundsAt(run.lastDownFrame()), kExpected[i]) << "stage " << i + 1;
+    }
+}
+
+TEST(CakeMaking, ALaterStageIgnoresTapsUntilItsTurn) {
+    CakeRun run;
+    run.waitFor(0);
+    run.tap("sip_shade_1"); // stage 3's container while stage 1 is open
+    run.tap("sip_shade_0");
+    run.tap("sip_shade_1"); // during stage 1's pouring
+    run.script("until anim ready1_0 5");
+    run.tap("sip_shade_1"); // while stage 2 is open
+    run.script("wait 1");
+    for (const auto& e : run.harness.trace.of("anim", "timeline", "cackMake.csb"))
+        EXPECT_NE(e.text("name"), "flour_1");
+}
+
+TEST(CakeMaking, ThePopupComes4point8SecondsAfterTheToppingWithNumberTwo) {
+    CakeRun run;
+    run.playTo(15);
+    run.tap("tobbary");
+    const int64_t tap = run.lastDownFrame();
+    const int64_t expected = tap + std::llround(4.8 / run.secondsPerFrame());
+    while (rt::Director::instance().getFrameCount() < expected - 1)
+        run.harness.player->frame();
+    EXPECT_EQ(run.popup(), nullptr) << "the popup came early";
+    run.harness.player->frame();
+    LevelUp* popup = run.popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->activityNumber(), 2);
+    auto* number = dynamic_cast<rt::Sprite*>(rt::SceneFile::find(popup, "levelUpMenu.csb/bg/levelNo"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getPictureFile(), "levelupNumebrs/2.png");
+
+    // Replay: cake making again, from its introduction.
+    run.script("until sound congratulation.mp3 1\nframes 2\ntap @levelUpMenu.csb/bg/refresh\nwait 1");
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
+    ASSERT_NE(run.layer(), nullptr);
+    EXPECT_EQ(run.popup(), nullptr);
+    run.harness.trace.clear();
+    run.waitFor(0);
+}
+
+// The next button leaves at once whatever is going on: in the introduction and during stages.
+TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
+    for (int stage : {-1, 0, 1, 9, 12}) {
+        SCOPED_TRACE("stage " + std::to_string(stage + 1));
+        CakeRun run;
+        if (stage < 0) {
+            run.script("wait 1");
+        } else {
+            run.playTo(stage);
+            run.tap(kStages[stage].node);
+        }
+        run.script("frames 3\ntap 880 550");
+        const int64_t tap = run.lastDownFrame();
+        if (isActivityBuilt(2)) {
+            EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
+            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlayScenePoolClean"), tap);
+        } else {
+            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlayScenePoolClean is not built yet"),
+                      tap);
+        }
+    }
+}
+
+// The playthrough script CI runs: from the hub's cake board to the popup's next button.
+TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
+    std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/cake.script");
+    ASSERT_TRUE(in) << "cake.script not found";
+    std::stringstream text;
+    text << in.rdbuf();
+    ActivityRun run("GamePlaySceneSelection");
+    run.script(text.str());
+
+    std::vector<std::string> order;
+    for (const auto& e : run.harness.trace.of("anim", "timeline", "cackMake.csb"))
+        if (e.text("name").rfind("ready", 0) == 0) order.push_back(e.text("name"));
+    std::vector<std::string> expected;
+    for (const auto& s : kStages)
+        expected.push_back(s.hint);
+    EXPECT_EQ(order, expected);
+
+    std::vector<std::string> voices;
+    for (const auto& e : run.harness.trace.of("sound"))
+        if (e.text("file").find("/speaking/") != std::string::npos) voices.push_back(e.text("file"));
+    const std::string v = "sounds/TKLN/cake-making/speaking/";
+    EXPECT_EQ(voices, (std::vector<std::string>{v + "start.mp3", v + "add-floor.mp3", v + "add-floor.mp3",
+                                                v + "add-suger.mp3", v + "when-egg-crack.mp3",
+                                                v + "when-egg-crack.mp3", v + "mix-with-spoon.mp3",
+                                                v + "while-cutting.mp3", v + "when-cake-done.mp3"}));
+    EXPECT_EQ(count(
+                  [&] {
+                      std::vector<std::string> f;
+                      for (const auto& e : run.harness.trace.of("sound"))
+                          f.push_back(e.text("file"));
+                      return f;
+                  }(),
+                  "congratulation.mp3"),
+              1);
+    if (isActivityBuilt(2))
+        EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
+    else
+        EXPECT_TRUE(run.logged("activity 2 is not built yet"));
+    for (const auto& e : run.harness.trace.of("log"))
+        EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
+}
+
+} // namespace
