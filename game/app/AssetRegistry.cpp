@@ -9,6 +9,7 @@
 #include "frontend/MainMenuAssets.h"
 #include "frontend/SelectionAssets.h"
 #include "frontend/SplashAssets.h"
+#include "promotion/PromotionAssets.h"
 
 namespace assets {
 
@@ -18,6 +19,7 @@ constexpr const Manifest* kManifests[] = {
     &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
     &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
+    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
 };
 } // namespace
 

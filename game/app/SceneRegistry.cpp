@@ -8,6 +8,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
 #include "frontend/Splash.h"
+#include "promotion/OverlayDemo.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -25,6 +26,7 @@ const SceneClass kSceneClasses[] = {
     {"MainMenu", &MainMenu::createScene},
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
     {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
+    {"OverlayDemo", &OverlayDemo::createScene},
 };
 
 using Factory = std::unique_ptr<rt::Scene> (*)();
