@@ -1,5 +1,7 @@
 #include "frontend/GamePlaySceneSelection.h"
 
+#include "promotion/exitMenu.h"
+
 #include "action/Actions.h"
 #include "app/SceneRegistry.h"
 #include "app/SettingsKeys.h"
@@ -117,7 +119,7 @@ bool GamePlaySceneSelection::init() {
         numberTimelines_[i] = timelineOn(numbered(a::kNumberFilePrefix, i, ".csb"), numbers_[i]);
     }
 
-    addPromotionOverlay();
+    if (auto exit = exitMenu::createExitMenu(nullptr, this)) exitLayer_ = addChild(std::move(exit), 100);
 
     // A black band above the design area, for screens taller than it.
     rt::Sprite* band = addChild(rt::Sprite::create(str(a::kBlackBand)), 20);
@@ -125,10 +127,6 @@ bool GamePlaySceneSelection::init() {
     band->setScale(9.8f, 10);
     band->setPosition(0, 640);
     return true;
-}
-
-void GamePlaySceneSelection::addPromotionOverlay() {
-    // exitMenu::createExitMenu(nullptr, this), added at z-order 100: the back key's exit dialog.
 }
 
 void GamePlaySceneSelection::onEnterTransitionDidFinish() {

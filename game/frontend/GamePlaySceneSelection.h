@@ -43,8 +43,6 @@ public:
     rt::Vec2 buttonPosition(int i) const { return buttonPositions_[i]; }
 
 private:
-    // The back key's exit dialog goes here.
-    void addPromotionOverlay();
     // After the zoom: clouds, frogs and number boards start, and the activity buttons come alive.
     void wakeUp();
     void wireActivityButtons();
@@ -55,6 +53,7 @@ private:
     rt::Menu* buttonMenu_ = nullptr;
     rt::Node* root_ = nullptr;
     rt::Node* hand_ = nullptr;
+    rt::Node* exitLayer_ = nullptr; // the back key's exit dialog
     std::unique_ptr<rt::Timeline> sceneTimeline_;
     std::array<rt::Node*, 2> pigeonGroups_{};
     std::array<std::unique_ptr<rt::Timeline>, 2> pigeonGroupTimelines_;

@@ -1,5 +1,7 @@
 #include "frontend/MainMenu.h"
 
+#include "promotion/mainAd.h"
+
 #include "action/Actions.h"
 #include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
@@ -130,16 +132,13 @@ bool MainMenu::init() {
     band->setPosition(0, 640);
 
     settings.setBoolForKey(keys::kBannerAllowed, true);
-    addPromotionOverlay();
+    std::unique_ptr<mainAd> panel = mainAd::createmainAd(nullptr, this);
     settings.setBoolForKey(keys::kIsAdShowing, false);
     settings.setBoolForKey(keys::kIsOnMain, true);
     SendMessageWithParams("hideAd");
     setScaleY(1.0f);
+    if (panel) addChild(std::move(panel), 30);
     return true;
-}
-
-void MainMenu::addPromotionOverlay() {
-    // mainAd::createmainAd(nullptr, this), added at z-order 30: the promotion panel and the exit dialog.
 }
 
 void MainMenu::onEnter() {

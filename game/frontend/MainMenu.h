@@ -46,8 +46,6 @@ public:
     bool isTitleReady() const { return titleReady_; }
 
 private:
-    // The promotion panel (and, with it, the back key's exit dialog) goes here.
-    void addPromotionOverlay();
     void moveEyes(rt::Vec2 target);
     void playTouched();
     static constexpr int kGirlCount = 3;

@@ -3,6 +3,8 @@
 #include "frontend/GamePlaySceneSelection.h"
 #include "platform/Settings.h"
 
+#include "promotion/PromotionAssets.h"
+
 #include <gtest/gtest.h>
 
 using namespace frontend_test;
@@ -133,12 +135,15 @@ TEST_F(Hub, AClosedTouchGateOnlyRecordsTheBoard) {
 }
 
 // The back key belongs to the exit dialog; the hub neither leaves nor ends. Home leads to the main menu.
-TEST_F(Hub, TheBackKeyStaysAndHomeLeadsToTheMainMenu) {
+TEST_F(Hub, TheBackKeyOpensAndClosesTheExitDialogAndHomeLeadsToTheMainMenu) {
     untilButtonsLive();
     game.trace().clear();
     ASSERT_EQ(game.run("key back\nwait 1\n"), "");
     EXPECT_EQ(game.runningScene(), "GamePlaySceneSelection");
+    EXPECT_EQ(game.trace().of("anim", "name", std::string(exitMenuAssets::kIn)).size(), 1u);
     EXPECT_TRUE(game.trace().of("exit").empty());
+    ASSERT_EQ(game.run("key back\nwait 1\n"), "");
+    EXPECT_EQ(game.trace().of("anim", "name", std::string(exitMenuAssets::kOut)).size(), 1u);
 
     ASSERT_EQ(game.run("tap @home\n"), "");
     EXPECT_EQ(game.trace().of("sound", "file", "sounds/selection.mp3").size(), 1u);

@@ -148,7 +148,7 @@ TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
         SCOPED_TRACE("stage " + std::to_string(stage + 1));
         CakeRun run;
         if (stage < 0) {
-            run.script("wait 1");
+            run.script("wait 3"); // the exit dialog holds the gate closed for its first 3 s
         } else {
             run.playTo(stage);
             run.tap(kStages[stage].node);
