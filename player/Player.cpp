@@ -95,8 +95,9 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
 
     window_ = attachRenderer(config_.headless);
     if (window_) director.setFrameSize(window_->drawableSize());
-    director.setFrameRenderer([](rt::Scene* running, rt::Scene* outgoing) {
-        rt::Renderer::instance().drawFrame(running, outgoing);
+    director.setFrameRenderer([this](rt::Scene* running, rt::Scene* outgoing) {
+        rt::Renderer& renderer = rt::Renderer::instance();
+        if (window_ || !config_.drawOnDemand || renderer.hasPendingCapture()) renderer.drawFrame(running, outgoing);
     });
 
     // A new run starts with no host-message handlers, as a new process would.
@@ -206,8 +207,8 @@ bool Player::shot(const std::string& file, std::string& error) {
         error = "shot " + file + ": no GL renderer (EGL could not be initialised), so there is no frame";
         return false;
     }
-    if (!renderer.frameTarget()) {
-        // Nothing drawn yet: draw the current state without advancing time.
+    if (!renderer.frameTarget() || config_.drawOnDemand) {
+        // Nothing drawn yet (or not this frame): draw the current state without advancing time.
         rt::Director& director = rt::Director::instance();
         renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
     }

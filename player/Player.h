@@ -22,6 +22,9 @@ struct PlayerConfig {
     std::string dataDir;    // writable folder and settings store; empty: ~/.local/share/lumora
     std::string startScene; // --start
     std::string hostMode = "desktop";
+    // Headless, draw a frame only when something looks at it (a shot, a capture) instead of every frame:
+    // much faster for long scripted runs; what the game does is the same.
+    bool drawOnDemand = false;
     std::string promoServer; // --promo-server: the promotion server; empty: the build default
 };
 

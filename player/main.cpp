@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.config.headless = options.headless.value_or(!rt::SdlWindow::displayAvailable());
+    // Headless, nobody sees a frame but a shot or a capture: draw those only.
+    options.config.drawOnDemand = options.config.headless;
 
     std::unique_ptr<TraceWriter> writer;
     if (!options.trace.empty())

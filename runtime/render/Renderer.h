@@ -54,6 +54,7 @@ public:
     // After the next frame is drawn, writes it as a PNG to `file` (relative names go to the writable
     // folder), traces `capture` {file, ok}, and calls `done(ok, fullPath)` on the main thread.
     void captureNextFrame(const std::string& file, std::function<void(bool, const std::string&)> done);
+    bool hasPendingCapture() const { return !captures_.empty(); }
 
     struct Stats {
         int drawCalls = 0;

@@ -50,6 +50,7 @@ private:
         PlayerConfig c;
         c.assetsDir = testing_support::packDir();
         c.startScene = startScene;
+        c.drawOnDemand = true;
         return c;
     }
 };
