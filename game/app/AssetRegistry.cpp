@@ -2,6 +2,7 @@
 
 #include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
+#include "activities/invitation/InvitationAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
@@ -13,8 +14,9 @@ namespace assets {
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,    &adBreakAssets::kManifest,   &frameAssets::kManifest, &levelUpAssets::kManifest,
-    &splashAssets::kManifest, &assetDemoAssets::kManifest, &cakeAssets::kManifest,
+    &kitAssets::kManifest,     &adBreakAssets::kManifest,    &frameAssets::kManifest,
+    &levelUpAssets::kManifest, &splashAssets::kManifest,     &assetDemoAssets::kManifest,
+    &cakeAssets::kManifest,    &invitationAssets::kManifest,
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/SceneRegistry.h"
 
 #include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/invitation/GamePlaySceneDrawing.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
@@ -18,6 +19,7 @@ struct SceneClass {
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
     {"AssetDemo", &AssetDemo::createScene},
+    {"GamePlaySceneDrawing", &GamePlaySceneDrawing::createScene},
     {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
 };
 
