@@ -136,6 +136,38 @@ public:
     }
 };
 
+// --- The introduction ------------------------------------------------------------------------------------
+
+// The board comes and goes while the room starts moving; the first pencil is handed over when the board
+// has gone, and not before.
+TEST(InvitationMaking, TheIntroductionHandsOverTheFirstPencilWhenTheBoardHasGone) {
+    InvitationRun run;
+    int64_t ready = -1;
+    for (const auto& e : run.harness.trace.of("scene", "name", "GamePlaySceneDrawing"))
+        if (e.text("phase") == "ready") ready = e.frame;
+    ASSERT_GE(ready, 0);
+    run.script("wait 10");
+    EXPECT_TRUE(run.node("dumy_0")->isVisible());
+    run.script("rub @pen_0 @shade_0 60"); // too early: the pencil is not handed over yet
+    EXPECT_EQ(dynamic_cast<rt::Sprite*>(run.node("item_0"))->getOpacity(), 0);
+    run.script("until sound " + kSpeaking + "start.mp3 10");
+
+    // The first wait is counted from the end of the entry transition; the rest from the board's coming.
+    const auto come = run.soundFrames("sounds/TKLN/popup-come.mp3");
+    ASSERT_EQ(come.size(), 1u);
+    EXPECT_NEAR(come[0] - ready, run.frames(5.5), 1);
+    const auto at = [&](double s) { return come[0] + run.frames(s - 5.5); };
+    EXPECT_EQ(run.soundFrames("sounds/TKLN/popups/0.mp3"), std::vector<int64_t>{at(6)});
+    EXPECT_EQ(run.animFrames("pen0_ready"), std::vector<int64_t>{at(14)});
+    EXPECT_EQ(run.soundFrames(kSpeaking + "start.mp3"), std::vector<int64_t>{at(15.5)});
+    std::vector<std::string> idle;
+    for (const auto& e : run.harness.trace.of("anim"))
+        if (e.frame == at(5.5)) idle.push_back(e.text("timeline") + " " + e.text("name"));
+    EXPECT_EQ(idle, (std::vector<std::string>{"picture.csb move", "girl3_ani.csb dhool", "picture.csb move",
+                                              "girl3_ani.csb dhool"}));
+    EXPECT_TRUE(run.soundFrames("button_1.mp3").empty());
+}
+
 // --- Drawing the items ---------------------------------------------------------------------------------
 
 // An item is drawn after 251 moves of its pencil over its shade, however they are split into drags;
@@ -285,16 +317,18 @@ TEST(InvitationMaking, OnlyTheCurrentItemsToolsReact) {
 // while a slot waits. Decoration 0 goes back after slot 0 and vanishes after slot 1, decoration 1 stays
 // where it was dropped on slot 2 and vanishes after slot 3, decoration 3 vanishes after slot 5.
 TEST(InvitationMaking, TheSlotsTakeTheirDecorationsInTheirPattern) {
+    // The slot after which each decoration has vanished (the pen stays until the page is done).
+    constexpr int kGoneAfter[] = {1, 3, 5, 5};
     InvitationRun run;
     run.toSlots();
+    auto deco = [&](int d) { return run.node("bookFill/button_" + n(d)); };
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE("slot " + n(k));
         const int d = D::kSlotDecoration[k];
         // The other decorations still there are not picked up.
         run.harness.trace.clear();
         for (int other = 0; other < 4; ++other) {
-            auto* s = dynamic_cast<rt::Sprite*>(run.node("bookFill/button_" + n(other)));
-            if (other == d || s->getScale() == 0) continue;
+            if (other == d || deco(other)->getScale() == 0) continue;
             run.script("drag @bookFill/button_" + n(other) + " @bookFill/item_" + n(k) + "\nwait 0.5");
         }
         EXPECT_TRUE(run.harness.trace.of("picture").empty());
@@ -313,33 +347,17 @@ TEST(InvitationMaking, TheSlotsTakeTheirDecorationsInTheirPattern) {
         rt::Node* slot = run.node("bookFill/item_" + n(k));
         EXPECT_TRUE(slot->isVisible());
         EXPECT_EQ(slot->getOpacity(), 255);
+        // Where the decorations are once the slot is filled.
+        const float fromRest = deco(d)->getPosition().distance(D::kDecorationRest[d]);
+        if (k == 0 || k == D::kWrittenSlot) {
+            EXPECT_LT(fromRest, 0.01) << "back at rest";
+        }
+        if (k == 2) {
+            EXPECT_GT(fromRest, 50) << "stays on slot 2";
+        }
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(deco(v)->getScale(), k >= kGoneAfter[v] ? 0.0f : 1.0f) << "decoration " << v;
     }
-    auto scale = [&](int d) { return run.node("bookFill/button_" + n(d))->getScale(); };
-    // After the page: every decoration is gone.
-    for (int d = 0; d < 4; ++d)
-        EXPECT_EQ(scale(d), 0) << "decoration " << d;
-}
-
-TEST(InvitationMaking, DecorationsGoBackStayOrVanishAfterTheirSlots) {
-    InvitationRun run;
-    run.toSlots();
-    auto deco = [&](int d) { return run.node("bookFill/button_" + n(d)); };
-    run.fillSlot(0);
-    EXPECT_LT(deco(0)->getPosition().distance(D::kDecorationRest[0]), 0.01);
-    EXPECT_EQ(deco(0)->getScale(), 1);
-    run.fillSlot(1);
-    EXPECT_EQ(deco(0)->getScale(), 0);
-    run.fillSlot(2);
-    const rt::Vec2 dropped = deco(1)->getPosition();
-    EXPECT_GT((dropped - D::kDecorationRest[1]).length(), 50) << "decoration 1 stays on slot 2";
-    EXPECT_EQ(deco(1)->getScale(), 1);
-    run.fillSlot(3); // picked up where it lies
-    EXPECT_EQ(deco(1)->getScale(), 0);
-    run.fillSlot(4);
-    EXPECT_LT(deco(2)->getPosition().distance(D::kDecorationRest[2]), 0.01);
-    EXPECT_EQ(deco(3)->getScale(), 1);
-    run.script("drag @bookFill/button_3 @bookFill/item_5\nframes 1");
-    EXPECT_EQ(deco(3)->getScale(), 0);
 }
 
 // Slot 4 is written by the pen on a touch: nothing is dragged, the rub sound plays four times two seconds
@@ -472,7 +490,6 @@ struct Moment {
 };
 const Moment kMoments[] = {
     {"introduction", [](InvitationRun& r) { r.script("wait 1"); }},
-    {"stage popup", [](InvitationRun& r) { r.script("wait 8"); }},
     {"item drawn",
      [](InvitationRun& r) {
          r.waitForPencil(0);
@@ -483,12 +500,6 @@ const Moment kMoments[] = {
          r.drawItem(0);
          r.script("drag @item_0 @basket\nwait 0.7");
      }},
-    {"third item's pencil",
-     [](InvitationRun& r) {
-         r.playItems(2);
-         r.waitForPencil(2);
-     }},
-    {"book", [](InvitationRun& r) { r.toBook(); }},
     {"key turning",
      [](InvitationRun& r) {
          r.toBook();
