@@ -15,9 +15,9 @@
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
 #include "platform/Settings.h"
+#include "promotion/Promotion.h"
 #include "render/RenderContext.h"
 #include "render/Renderer.h"
-#include "promotion/Promotion.h"
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
 
@@ -103,6 +103,8 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     NDKHelper::resetForNewRun();
     host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent", config_.dataDir);
     rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
+    rt::Renderer::instance().setOverlay(
+        [this](rt::RenderQueue& queue, rt::Size design) { host_->draw(queue, design); });
     Promotion::instance()->setServerBase(
         config_.promoServer.empty() ? PromotionConfig::buildDefaults().serverBase : config_.promoServer);
 }
@@ -112,6 +114,7 @@ Player::~Player() {
     rt::HttpClient::instance().shutdown();
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
+    rt::Renderer::instance().setOverlay(nullptr);
     rt::Director::instance().setExitHandler(nullptr);
     rt::Director::instance().reset();
 }

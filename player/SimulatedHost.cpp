@@ -1,5 +1,9 @@
 #include "SimulatedHost.h"
 
+#include "render/RenderQueue.h"
+#include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
+
 #include "action/Action.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
@@ -39,6 +43,36 @@ SimulatedHost::SimulatedHost(bool answers, std::string dataDir)
 int SimulatedHost::bannerHeight() const {
     double frameHeight = rt::Director::instance().getFrameSize().height;
     return static_cast<int>(std::lround(frameHeight * kBannerDp / kScreenHeightDp));
+}
+
+namespace {
+
+// A flat rectangle in design points, drawn over everything queued before it.
+void fill(rt::RenderQueue& queue, rt::Rect r, rt::Color4B c) {
+    rt::Vertex quad[4] = {{r.minX(), r.minY(), c.r, c.g, c.b, c.a, 0, 0},
+                          {r.maxX(), r.minY(), c.r, c.g, c.b, c.a, 1, 0},
+                          {r.minX(), r.maxY(), c.r, c.g, c.b, c.a, 0, 1},
+                          {r.maxX(), r.maxY(), c.r, c.g, c.b, c.a, 1, 1}};
+    queue.addQuad(
+        0, {rt::Texture::white().get(), rt::ShaderProgram::standard().get(), rt::BlendFunc::kPremultiplied},
+        quad);
+}
+
+} // namespace
+
+void SimulatedHost::draw(rt::RenderQueue& queue, rt::Size design) const {
+    if (interstitialShowing_) {
+        fill(queue, {0, 0, design.width, design.height}, {40, 44, 52, 255});
+        fill(queue, {design.width * 0.2f, design.height * 0.25f, design.width * 0.6f, design.height * 0.5f},
+             {235, 180, 60, 255});
+        return;
+    }
+    if (bannerVisible()) {
+        float points = bannerHeight() / rt::Director::instance().getScaleY();
+        fill(queue, {0, design.height - points, design.width, points}, {235, 180, 60, 255});
+        fill(queue, {design.width * 0.3f, design.height - points * 0.7f, design.width * 0.4f, points * 0.4f},
+             {40, 44, 52, 255});
+    }
 }
 
 std::string SimulatedHost::galleryDir() const {

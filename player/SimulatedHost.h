@@ -11,9 +11,15 @@
 // A silent host records nothing and answers nothing. Main thread only.
 #pragma once
 
+#include "core/Geometry.h"
+
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace rt {
+class RenderQueue;
+}
 
 class SimulatedHost {
 public:
@@ -34,6 +40,8 @@ public:
     int bannerHeight() const;
     bool interstitialShowing() const { return interstitialShowing_; }
     bool interstitialReady() const { return interstitialReady_; }
+    // Queues the host's own views over the game: the banner strip and the placeholder ad.
+    void draw(rt::RenderQueue& queue, rt::Size design) const;
     // Where saved photos go, and the files saved so far in this run.
     std::string galleryDir() const;
     const std::vector<std::string>& savedPhotos() const { return savedPhotos_; }

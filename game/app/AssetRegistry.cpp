@@ -7,16 +7,21 @@
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
+#include "frontend/MainMenuAssets.h"
+#include "frontend/SelectionAssets.h"
 #include "frontend/SplashAssets.h"
+#include "promotion/PromotionAssets.h"
 
 namespace assets {
 
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,     &adBreakAssets::kManifest,    &frameAssets::kManifest,
-    &levelUpAssets::kManifest, &splashAssets::kManifest,     &assetDemoAssets::kManifest,
-    &cakeAssets::kManifest,    &invitationAssets::kManifest,
+    &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
+    &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
+    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
+    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
+    &invitationAssets::kManifest,
 };
 } // namespace
 

@@ -5,7 +5,11 @@
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
+#include "frontend/GamePlaySceneSelection.h"
+#include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
+#include "frontend/Splash.h"
+#include "promotion/OverlayDemo.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -19,13 +23,27 @@ struct SceneClass {
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
     {"AssetDemo", &AssetDemo::createScene},
+    {"Splash", &Splash::createScene},
+    {"MainMenu", &MainMenu::createScene},
+    {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
     {"GamePlaySceneDrawing", &GamePlaySceneDrawing::createScene},
     {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
+    {"OverlayDemo", &OverlayDemo::createScene},
 };
 
-const SceneClass* find(const std::string& className) {
+using Factory = std::unique_ptr<rt::Scene> (*)();
+
+// Classes added at run time; searched first.
+std::vector<std::pair<std::string, Factory>>& added() {
+    static std::vector<std::pair<std::string, Factory>> classes;
+    return classes;
+}
+
+Factory find(const std::string& className) {
+    for (const auto& [name, create] : added())
+        if (name == className) return create;
     for (const SceneClass& c : kSceneClasses)
-        if (className == c.name) return &c;
+        if (className == c.name) return c.create;
     return nullptr;
 }
 
@@ -34,8 +52,16 @@ const SceneClass* find(const std::string& className) {
 namespace sceneRegistry {
 
 std::unique_ptr<rt::Scene> create(const std::string& className) {
-    const SceneClass* c = find(className);
-    return c ? c->create() : nullptr;
+    Factory create = find(className);
+    return create ? create() : nullptr;
+}
+
+void add(const std::string& className, Factory create) {
+    added().insert(added().begin(), {className, create});
+}
+
+void remove(const std::string& className) {
+    std::erase_if(added(), [&](const auto& c) { return c.first == className; });
 }
 
 bool has(const std::string& className) {

@@ -17,4 +17,9 @@ std::unique_ptr<rt::Scene> create(const std::string& className);
 bool has(const std::string& className);
 std::vector<std::string> names();
 
+// Adds a class at run time, in front of the built-in ones (a class of the same name is hidden until it is
+// removed again). Tests use it to stand in for activities.
+void add(const std::string& className, std::unique_ptr<rt::Scene> (*create)());
+void remove(const std::string& className);
+
 } // namespace sceneRegistry

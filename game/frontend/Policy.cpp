@@ -1,7 +1,11 @@
 #include "frontend/Policy.h"
 
+#include "action/Actions.h"
 #include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
+#include "frontend/Splash.h"
+#include "input/EventDispatcher.h"
+#include "platform/Director.h"
 #include "render/TextureCache.h"
 
 std::unique_ptr<rt::Scene> Policy::createScene() {
@@ -21,5 +25,9 @@ bool Policy::init() {
 
 void Policy::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    // The hand-over to the splash comes with the splash itself; until then the launch scene stays.
+    using namespace rt::actions;
+    runAction(sequence(wait(kHandOverDelay), call([this] {
+                           rt::Director::instance().eventDispatcher().removeAllEventListeners();
+                           runScene(Splash::createScene());
+                       })));
 }

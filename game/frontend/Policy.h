@@ -9,6 +9,8 @@
 class Policy : public loadAd {
 public:
     static constexpr const char* kClassName = "Policy";
+    // From the end of the entry transition to the hand-over.
+    static constexpr double kHandOverDelay = 0.1;
     static std::unique_ptr<rt::Scene> createScene();
     static std::unique_ptr<Policy> create();
 

@@ -74,6 +74,10 @@ rt::HttpRequest Promotion::exitRulesRequest() const {
     return documentRequest(exitRulesUrl());
 }
 
+rt::HttpRequest Promotion::startRulesRequest() const {
+    return documentRequest(startRulesUrl());
+}
+
 void Promotion::callForLinks() {
     rt::Settings& settings = rt::Settings::instance();
     rt::HttpClient& client = rt::HttpClient::instance();

@@ -57,6 +57,8 @@ public:
     // The exit rules request as callForLinks sends it (URL, tag, time-outs); the caller adds its callback
     // and guard. The exit dialog asks again with it.
     rt::HttpRequest exitRulesRequest() const;
+    // The same for the start rules document (the promotion panel asks again with it).
+    rt::HttpRequest startRulesRequest() const;
 
     // Requests the documents the settings store does not have yet.
     void callForLinks();

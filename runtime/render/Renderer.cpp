@@ -238,6 +238,14 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
         });
     }
 
+    if (overlay_) {
+        queue.clear();
+        frame_->begin(queue);
+        overlay_(queue, director.getDesignSize());
+        frame_->end(queue);
+        execute(queue);
+    }
+
     if (context_->hasWindow()) {
         presentToWindow();
         context_->present();

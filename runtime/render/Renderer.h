@@ -38,6 +38,12 @@ public:
     // replacement) under the transition's black, into the frame target; then a pending capture; then the
     // frame is shown in the window, if any.
     void drawFrame(Scene* running, Scene* outgoing);
+    // What the platform shows over the game (a host app's ads, in the player): queued after the scene and
+    // after captures are taken, so the game's own photos never contain it, but shots and the window do.
+    // `design` is the design size the queue's coordinates are in.
+    using Overlay = std::function<void(RenderQueue& queue, Size design)>;
+    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
     // The frame target (null before the first frame, or when not ready).
     RenderTarget* frameTarget() const { return frame_.get(); }
     // The last frame's pixels: RGBA, rows top first. False when no frame has been drawn.
@@ -71,6 +77,7 @@ private:
 
     std::unique_ptr<RenderContext> context_;
     bool ready_ = false;
+    Overlay overlay_;
     std::shared_ptr<RenderTarget> frame_;
     bool frameDrawn_ = false;
     std::vector<const RenderTarget*> targets_;

@@ -72,7 +72,8 @@ TEST(Script, PathsFindNodesBreadthFirstBelowEachOther) {
 }
 
 TEST(Script, DragAndRubMoveAlongTheirPaths) {
-    GameHarness game;
+    // A scene that stays: input is held back while the launch scene fades to the splash.
+    GameHarness game(PlayerConfig{.startScene = "AssetDemo"});
     game.launch();
     EXPECT_EQ(game.script("drag 0 0 100 0 4\n"), "");
     auto moves = game.trace.of("touch", "phase", "move");

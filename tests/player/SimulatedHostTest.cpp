@@ -4,6 +4,7 @@
 #include "bridge/SendMessageWithParams.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
+#include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -142,3 +143,29 @@ TEST(SimulatedHost, SilentHostAnswersNothing) {
 }
 
 } // namespace
+
+TEST(SimulatedHost, DrawsItsBannerAndItsAdOverTheGame) {
+    SceneWith<loadBanner> s("desktop");
+    if (!Player::hasRenderer()) GTEST_SKIP() << "no GL on this machine";
+    auto topPixel = [&](int y) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(rt::Renderer::instance().readFrame(w, h, rgba));
+        size_t at = (static_cast<size_t>(y) * w + w / 2) * 4;
+        return rt::Color4B{rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+    };
+    constexpr rt::Color4B kStrip{235, 180, 60, 255};
+    SendMessageWithParams("loadAdMobBanner", kAdParams);
+    s.player.frames(31);
+    EXPECT_FALSE(topPixel(2) == kStrip) << "loaded but not shown";
+    SendMessageWithParams("showAd", BridgeObject{});
+    s.player.frames(1);
+    EXPECT_TRUE(topPixel(2) == kStrip);
+    EXPECT_FALSE(topPixel(s.player.host().bannerHeight() + 2) == kStrip)
+        << "the strip is the banner's height";
+    SendMessageWithParams("hideAd", BridgeObject{});
+    SendMessageWithParams("requestAdMobInterstitial", kAdParams);
+    SendMessageWithParams("loadAdMobInterstitial", kAdParams);
+    s.player.frames(1);
+    EXPECT_TRUE(topPixel(2) == (rt::Color4B{40, 44, 52, 255})) << "the ad covers the whole window";
+}

@@ -1,5 +1,7 @@
 #include "activities/frame/ActivityScene.h"
 
+#include "promotion/exitMenu.h"
+
 #include "activities/frame/FrameAssets.h"
 #include "app/SceneOrder.h"
 #include "app/SceneRegistry.h"
@@ -153,11 +155,11 @@ void ActivityScene::onEnter() {
 }
 
 void ActivityScene::addExitLayer() {
-    // The exit dialog layer (exitMenu::createExitMenu(no menu, this layer), z-order 100) goes here.
+    if (auto exit = exitMenu::createExitMenu(nullptr, this)) exitLayer_ = addChild(std::move(exit), 100);
 }
 
 void ActivityScene::startAdBreak() {
-    // The interstitial ad break (loadInterAd(this layer, no menu)) starts here.
+    loadInterAd(this, nullptr);
 }
 
 void ActivityScene::onEnterTransitionDidFinish() {

@@ -4,6 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "game/activities/ActivityRun.h"
 #include "platform/Director.h"
+#include "scene/Scene.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 
@@ -11,11 +12,14 @@
 
 namespace {
 
-// The popup on top of the launch scene's layer, as an activity puts it on its own.
+// The popup on a plain layer, as an activity puts it on its own.
 class PopupRun : public ActivityRun {
 public:
-    explicit PopupRun(int number) : ActivityRun("") {
-        host = rt::Director::instance().getRunningScene()->getChildren().front().get();
+    explicit PopupRun(int number) : ActivityRun("AssetDemo") {
+        auto scene = rt::Scene::create();
+        host = scene->addChild(rt::Layer::create());
+        rt::Director::instance().replaceScene(std::move(scene));
+        script("frames 16"); // past the fade
         popup = host->addChild(LevelUp::createLevelUp(nullptr, host, number), 20);
         harness.trace.clear();
     }

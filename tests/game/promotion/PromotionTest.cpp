@@ -40,10 +40,12 @@ rt::Settings& settings() {
     return rt::Settings::instance();
 }
 
-// The game launched in a fresh data folder, with the promotion state reset as at every start.
+// The game launched in a fresh data folder, with the promotion state reset as at every start. It starts in
+// a scene that stays put: the launch scene would hand over to the splash, whose own promotion requests
+// would mix with the ones under test.
 class PromotionTest : public ::testing::Test {
 protected:
-    PromotionTest() : player(PlayerConfig{.dataDir = data.path().string()}) {
+    PromotionTest() : player(PlayerConfig{.dataDir = data.path().string(), .startScene = "AssetDemo"}) {
         player.launch();
         player.frame();
         rt::Settings& s = settings();

@@ -148,7 +148,7 @@ TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
         SCOPED_TRACE("stage " + std::to_string(stage + 1));
         CakeRun run;
         if (stage < 0) {
-            run.script("wait 1");
+            run.script("wait 3"); // the exit dialog holds the gate closed for its first 3 s
         } else {
             run.playTo(stage);
             run.tap(kStages[stage].node);
@@ -165,13 +165,13 @@ TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
     }
 }
 
-// The playthrough script CI runs: from the first hint to the popup's next button.
+// The playthrough script CI runs: from the hub's cake board to the popup's next button.
 TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
     std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/cake.script");
     ASSERT_TRUE(in) << "cake.script not found";
     std::stringstream text;
     text << in.rdbuf();
-    CakeRun run;
+    ActivityRun run("GamePlaySceneSelection");
     run.script(text.str());
 
     std::vector<std::string> order;

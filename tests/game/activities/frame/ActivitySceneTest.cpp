@@ -79,12 +79,14 @@ protected:
 
 class MiniRun : public ActivityRun {
 public:
-    MiniRun() : ActivityRun("") {
+    explicit MiniRun(bool settle = true) : ActivityRun("AssetDemo") {
         gMiniTraits.sceneFile = sceneFile();
         rt::Director::instance().replaceScene(MiniActivity::createScene());
         script("until scene MiniActivity 2");
         for (const auto& e : harness.trace.of("scene", "name", "MiniActivity"))
             if (e.text("phase") == "ready") readyFrame = e.frame;
+        // The exit dialog keeps the touch gate closed for its first 3 s; the tests start after that.
+        if (settle) script("wait 3.1");
     }
     static const std::string& sceneFile() {
         static testing_support::TempDir dir;
@@ -286,6 +288,15 @@ TEST(ActivityFrame, RubMovesAddUpAcrossTouches) {
 }
 
 // --- The eye ----------------------------------------------------------------------------------------------
+
+TEST(ActivityFrame, TouchesWaitForTheExitDialogsFirstThreeSeconds) {
+    // The dialog is made when the scene is entered, 0.5 s before its fade ends.
+    MiniRun run(false);
+    run.script("wait 2.3\ntap 880 550");
+    EXPECT_FALSE(run.sceneBuilt("GamePlaySceneCackMake")) << "the gate is still closed";
+    run.script("wait 0.3\ntap 880 550");
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
+}
 
 TEST(ActivityFrame, TheEyeFollowsTheFingerAndReturnsWhenItLifts) {
     for (const char* end : {"up", "cancel"}) {

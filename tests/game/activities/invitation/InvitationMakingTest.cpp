@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,7 @@ std::string n(int i) {
 
 class InvitationRun : public ActivityRun {
 public:
-    InvitationRun() : ActivityRun("GamePlaySceneDrawing") {}
+    explicit InvitationRun(const std::string& start = "GamePlaySceneDrawing") : ActivityRun(start) {}
 
     D* layer() const {
         for (const auto& c : rt::Director::instance().getRunningScene()->getChildren())
@@ -489,7 +490,8 @@ struct Moment {
     std::function<void(InvitationRun&)> reach;
 };
 const Moment kMoments[] = {
-    {"introduction", [](InvitationRun& r) { r.script("wait 1"); }},
+    // The exit dialog holds the touch gate closed for its first 3 s.
+    {"introduction", [](InvitationRun& r) { r.script("wait 3.5"); }},
     {"item drawn",
      [](InvitationRun& r) {
          r.waitForPencil(0);
@@ -540,20 +542,22 @@ INSTANTIATE_TEST_SUITE_P(Moments, InvitationLeaving, testing::ValuesIn(kMoments)
 
 // --- The playthrough ------------------------------------------------------------------------------------
 
-// The script CI runs: from the first hint to the popup's next button, with the order of what is seen and
-// heard on the way.
+// The script CI runs: from the hub's invitation board to the popup's next button, with the order of what is
+// seen and heard on the way.
 TEST(InvitationMaking, PlaythroughReachesCakeMaking) {
     std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/invitation.script");
     ASSERT_TRUE(in) << "invitation.script not found";
     std::stringstream text;
     text << in.rdbuf();
-    InvitationRun run;
+    InvitationRun run("GamePlaySceneSelection");
     run.script(text.str());
 
+    const std::vector<std::string> kOwnTimelines = {"drawingScene.csb", "bookOpen.csb", "bookLock.csb",
+                                                    "bookFill.csb", "mail.csb"};
     std::vector<std::string> hints;
     for (const auto& e : run.harness.trace.of("anim"))
         if ((e.text("name").ends_with("_ready") || e.text("name").starts_with("ready_")) &&
-            e.text("timeline") != "levelUpMenu.csb")
+            std::count(kOwnTimelines.begin(), kOwnTimelines.end(), e.text("timeline")))
             hints.push_back(e.text("name"));
     std::vector<std::string> expected;
     for (int i = 0; i < 6; ++i) {
