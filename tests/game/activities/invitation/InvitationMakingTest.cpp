@@ -300,6 +300,34 @@ TEST(InvitationMaking, DroppedToolsAndItemsGoBack) {
     EXPECT_EQ(run.layer()->penIndex(), 1);
 }
 
+// A pencil or an item picked up again while it is still going back stays in the hand: its way back and
+// the hint that would follow it are dropped.
+TEST(InvitationMaking, AToolPickedUpWhileGoingBackStaysInTheHand) {
+    struct Case {
+        const char* node;
+        const char* hint; // played when it is back
+    };
+    const Case kCases[] = {{"pen_0", "pen0_ready"}, {"item_0", "item_0_ready"}};
+    InvitationRun run;
+    run.waitForPencil(0);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.node);
+        if (std::string(c.node) == "item_0") run.script("rub @pen_0 @shade_0 250\nuntil anim item_0_ready 5");
+        run.script(std::string("down @") + c.node +
+                   "\nframes 1\nmove 600 470\nframes 1\nup 600 470\nframes 2");
+        const size_t hints = run.animFrames(c.hint).size();
+        run.script(std::string("down @") + c.node + "\nframes 1");
+        for (int k = 0; k < 15; ++k) {
+            const rt::Vec2 finger{560.0f + static_cast<float>(k), 480.0f};
+            run.harness.player->touch(Player::TouchPhase::Move, finger);
+            run.harness.player->frame();
+            EXPECT_EQ(run.node(c.node)->getPosition(), finger) << "move " << k;
+        }
+        EXPECT_EQ(run.animFrames(c.hint).size(), hints);
+        run.script("up 574 480\nwait 0.5");
+    }
+}
+
 // Only the current item's pencil and item react: the other pencils, and a finished item before its turn
 // or after the basket, do nothing but move the eye.
 TEST(InvitationMaking, OnlyTheCurrentItemsToolsReact) {
@@ -323,6 +351,18 @@ TEST(InvitationMaking, TheSlotsTakeTheirDecorationsInTheirPattern) {
     InvitationRun run;
     run.toSlots();
     auto deco = [&](int d) { return run.node("bookFill/button_" + n(d)); };
+    // Dropped beside its slot it goes back; picked up again on its way, it stays in the hand.
+    run.script("down @bookFill/button_0\nframes 1\nmove 700 150\nframes 1\nup 700 150\nframes 2\n"
+               "down @bookFill/button_0\nframes 1");
+    for (int k = 0; k < 10; ++k) {
+        const rt::Vec2 finger{650.0f + static_cast<float>(k), 160.0f};
+        run.harness.player->touch(Player::TouchPhase::Move, finger);
+        run.harness.player->frame();
+        EXPECT_EQ(deco(0)->getPosition(), finger) << "move " << k;
+    }
+    run.script("up 659 160\nwait 0.5");
+    EXPECT_LT(deco(0)->getPosition().distance(D::kDecorationRest[0]), 0.01);
+    EXPECT_FALSE(run.node("bookFill/item_0")->isVisible());
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE("slot " + n(k));
         const int d = D::kSlotDecoration[k];
