@@ -3,8 +3,9 @@
 namespace rt {
 
 MainThreadQueue& MainThreadQueue::instance() {
-    static MainThreadQueue queue;
-    return queue;
+    // Never destroyed: background threads still running at process exit may post to it.
+    static MainThreadQueue* queue = new MainThreadQueue();
+    return *queue;
 }
 
 void MainThreadQueue::post(std::function<void()> task) {
