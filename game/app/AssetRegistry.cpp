@@ -2,6 +2,7 @@
 
 #include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
+#include "activities/invitation/InvitationAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
@@ -20,6 +21,7 @@ constexpr const Manifest* kManifests[] = {
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
     &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
     &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
+    &invitationAssets::kManifest,
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/SceneRegistry.h"
 
 #include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/invitation/GamePlaySceneDrawing.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/AssetDemo.h"
@@ -25,6 +26,7 @@ const SceneClass kSceneClasses[] = {
     {"Splash", &Splash::createScene},
     {"MainMenu", &MainMenu::createScene},
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
+    {"GamePlaySceneDrawing", &GamePlaySceneDrawing::createScene},
     {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
     {"OverlayDemo", &OverlayDemo::createScene},
 };

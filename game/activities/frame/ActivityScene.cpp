@@ -169,6 +169,10 @@ void ActivityScene::onEnterTransitionDidFinish() {
 }
 
 void ActivityScene::runStagePopup(int firstStage, const std::string& hint) {
+    runStagePopup(open(firstStage, hint));
+}
+
+void ActivityScene::runStagePopup(ActionPtr then) {
     // The board comes down, says what to do, goes back above the screen and opens the first stage.
     const StagePopupTraits& p = traits_.popup;
     rt::Timeline* t = popupTimeline_.get();
@@ -176,7 +180,7 @@ void ActivityScene::runStagePopup(int firstStage, const std::string& hint) {
                                anim(t, str(frameAssets::kPopupAnimation)), call([this, p] {
                                    playEffect(frameAssets::kPopupVoices.name(p.voice), false);
                                }),
-                               wait(p.hold), moveTo(0.5, {127, 867}), open(firstStage, hint)));
+                               wait(p.hold), moveTo(0.5, {127, 867}), std::move(then)));
 }
 
 // --- Touches
@@ -214,6 +218,10 @@ bool ActivityScene::onTouchBegan(const rt::Touch& touch) {
         goNext();
         return true;
     }
+    return touchStages(touch, p);
+}
+
+bool ActivityScene::touchStages(const rt::Touch&, rt::Vec2 p) {
     for (size_t i = 0; i < stages_.size(); ++i) {
         Stage& s = stages_[i];
         if (!s.ready || !hits(s, p)) continue;
@@ -239,6 +247,10 @@ void ActivityScene::onTouchMoved(const rt::Touch& touch) {
     const rt::Vec2 p = toLayer(touch);
     moveEye(p);
     if (traits_.tinyBurstFollowsFinger) tinyBurst_->setPosition(p);
+    moveStages(touch, p);
+}
+
+void ActivityScene::moveStages(const rt::Touch& touch, rt::Vec2 p) {
     if (dragging_ >= 0) {
         Stage& s = stages_[static_cast<size_t>(dragging_)];
         rt::Node* parent = s.node->getParent();
@@ -260,9 +272,13 @@ void ActivityScene::onTouchMoved(const rt::Touch& touch) {
     }
 }
 
-void ActivityScene::onTouchEnded(const rt::Touch&) {
+void ActivityScene::onTouchEnded(const rt::Touch& touch) {
     if (tinyBurst_) tinyBurst_->stop();
     if (traits_.eyes && eyeLens_) eyeLens_->setPosition(eyeRest_);
+    releaseStages(touch, toLayer(touch));
+}
+
+void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
     rubbing_ = -1;
     if (dragging_ >= 0) {
         Stage& s = stages_[static_cast<size_t>(dragging_)];

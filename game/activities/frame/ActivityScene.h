@@ -143,7 +143,19 @@ protected:
     // The stage popup (activities whose row has one): runs in parallel with the introduction and opens
     // the first stage when the board has gone.
     void runStagePopup(int firstStage, const std::string& hint);
+    // The same for an activity that opens its first stage itself: `then` runs when the board has gone.
+    void runStagePopup(ActionPtr then);
     rt::Node* popup() const { return popup_; }
+
+    // --- The activity's part of a touch
+    // --------------------------------------------------------------------- Each runs after the frame's own
+    // part (touch gate, busy lock, eye, home and next on a touch down; the eye on a move; the tiny burst and
+    // the eye on a touch up), with the point in layer space. By default they play the declared stages; an
+    // activity whose touches do more overrides them. touchStages returns the accept flag of the touch down.
+    virtual bool touchStages(const rt::Touch& touch, rt::Vec2 point);
+    virtual void moveStages(const rt::Touch& touch, rt::Vec2 point);
+    virtual void releaseStages(const rt::Touch& touch, rt::Vec2 point);
+    rt::ParticleSystem* burstEffect() const { return burst_; }
 
 private:
     void addExitLayer();
