@@ -80,12 +80,7 @@ bool MainMenu::init() {
     acceleration->onAcceleration = [this](const rt::Acceleration&) { onAcceleration(); };
     events.addEventListenerWithSceneGraphPriority(acceleration, this);
 
-    touchListener_ = rt::TouchListener::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](const rt::Touch& t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](const rt::Touch& t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](const rt::Touch& t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](const rt::Touch& t) { onTouchCancelled(t); };
+    touchListener_ = rt::TouchListener::forHandlers(this);
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
     pendingFingerHearts_ = rt::ParticleSystem::create(str(a::kHearts));

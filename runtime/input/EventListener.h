@@ -55,6 +55,17 @@ class TouchListener : public EventListener {
 public:
     TouchListener() : EventListener(Kind::Touch) {}
     static std::shared_ptr<TouchListener> create() { return std::make_shared<TouchListener>(); }
+    // A swallowing listener calling `target`'s onTouchBegan/Moved/Ended/Cancelled (a scene layer's four
+    // handlers); `target` must outlive its registration, as a node's own listener does.
+    template <class T> static std::shared_ptr<TouchListener> forHandlers(T* target) {
+        auto l = create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [target](const Touch& t) { return target->onTouchBegan(t); };
+        l->onTouchMoved = [target](const Touch& t) { target->onTouchMoved(t); };
+        l->onTouchEnded = [target](const Touch& t) { target->onTouchEnded(t); };
+        l->onTouchCancelled = [target](const Touch& t) { target->onTouchCancelled(t); };
+        return l;
+    }
     std::function<bool(const Touch&)> onTouchBegan;
     std::function<void(const Touch&)> onTouchMoved;
     std::function<void(const Touch&)> onTouchEnded;

@@ -49,12 +49,7 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     auto acceleration = rt::AccelerationListener::create();
     acceleration->onAcceleration = [](const rt::Acceleration&) {};
     events.addEventListenerWithSceneGraphPriority(acceleration, this);
-    touchListener_ = rt::TouchListener::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](const rt::Touch& t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](const rt::Touch& t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](const rt::Touch& t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](const rt::Touch& t) { onTouchCancelled(t); };
+    touchListener_ = rt::TouchListener::forHandlers(this);
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
     homeOwned_ = rt::Sprite::create(str(a::kHome));
