@@ -17,7 +17,6 @@
 namespace {
 
 using hosttest::SceneWith;
-using hosttest::TraceRecorder;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
@@ -26,7 +25,7 @@ const BridgeObject kAdParams = BridgeObject::Dictionary{{"bundleid", "loadADMob"
 // host_in events with the frame they arrived in, relative to `start`.
 std::vector<std::pair<int64_t, std::string>> arrivals(const TraceRecorder& trace, int64_t start) {
     std::vector<std::pair<int64_t, std::string>> out;
-    for (const rt::TraceEvent& e : trace.events())
+    for (const rt::TraceEvent& e : trace.events)
         if (e.ev == "host_in") out.emplace_back(e.frame - start, e.text("json"));
     return out;
 }

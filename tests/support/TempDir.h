@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 class TempDir {
@@ -21,6 +22,12 @@ public:
     std::string file(const std::string& name) const { return (path_ / name).string(); }
     // The path with a trailing separator, as the writable folder is given.
     std::string str() const { return path_.string() + "/"; }
+    // Writes `text` to path()/name, creating folders as needed.
+    void write(const std::string& name, const std::string& text) const {
+        std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
 
 private:
     std::filesystem::path path_;

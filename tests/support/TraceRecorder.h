@@ -31,6 +31,15 @@ public:
             if (e.ev == ev && e.text(key) == value) return e.frame;
         return -1;
     }
+    // The `field` of every recorded event of kind `ev`, in order.
+    std::vector<std::string> texts(const std::string& ev, const std::string& field) const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.ev == ev) out.push_back(e.text(field));
+        return out;
+    }
+    std::vector<std::string> logs() const { return texts("log", "text"); }
+    std::vector<std::string> hostOut() const { return texts("host_out", "json"); }
     void clear() { events.clear(); }
 
     std::vector<rt::TraceEvent> events;

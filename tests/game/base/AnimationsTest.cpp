@@ -14,7 +14,6 @@
 namespace {
 
 using hosttest::SceneWith;
-using hosttest::TraceRecorder;
 using Strings = std::vector<std::string>;
 
 struct Kit : SceneWith<Animations> {

@@ -13,7 +13,6 @@
 namespace {
 
 using hosttest::SceneWith;
-using hosttest::TraceRecorder;
 using Strings = std::vector<std::string>;
 
 const std::string kLoadBanner =
@@ -184,7 +183,7 @@ TEST(loadBanner, BannerReplyThroughTheScriptCommand) {
         script.runLine("frames 2", 2);
 
         Strings settingWrites;
-        for (const rt::TraceEvent& e : trace.events())
+        for (const rt::TraceEvent& e : trace.events)
             if (e.ev == "setting") settingWrites.push_back(e.text("key") + "=" + e.text("value"));
         EXPECT_EQ(trace.texts("host_in", "json"), Strings{kBannerReply});
         if (registered) {

@@ -2,6 +2,9 @@
 // recorder of trace events, and a player with a running scene of our own.
 #pragma once
 
+#include "support/TempDir.h"
+#include "support/TraceRecorder.h"
+
 #include "Player.h"
 #include "bridge/NDKHelper.h"
 #include "core/Trace.h"
@@ -15,50 +18,6 @@
 #include <vector>
 
 namespace hosttest {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-class TraceRecorder {
-public:
-    TraceRecorder() {
-        id_ = rt::trace().addObserver([this](const rt::TraceEvent& e) { events_.push_back(e); });
-    }
-    ~TraceRecorder() { rt::trace().removeObserver(id_); }
-    TraceRecorder(const TraceRecorder&) = delete;
-    TraceRecorder& operator=(const TraceRecorder&) = delete;
-
-    // The `field` of every recorded event of kind `ev`, in order.
-    std::vector<std::string> texts(const std::string& ev, const std::string& field) const {
-        std::vector<std::string> out;
-        for (const rt::TraceEvent& e : events_)
-            if (e.ev == ev) out.push_back(e.text(field));
-        return out;
-    }
-    std::vector<std::string> hostOut() const { return texts("host_out", "json"); }
-    std::vector<std::string> logs() const { return texts("log", "text"); }
-    const std::vector<rt::TraceEvent>& events() const { return events_; }
-    void clear() { events_.clear(); }
-
-private:
-    int id_ = 0;
-    std::vector<rt::TraceEvent> events_;
-};
 
 // A player (fresh runtime, empty handler list, host as asked) whose running scene holds one layer of type
 // L, entered after the first frame.

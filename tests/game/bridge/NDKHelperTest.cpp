@@ -13,7 +13,6 @@
 namespace {
 
 using hosttest::SceneWith;
-using hosttest::TraceRecorder;
 
 // A handler target that records what it was called with.
 class Recorder : public rt::Layer {

@@ -89,7 +89,7 @@ public:
         if (settle) script("wait 3.1");
     }
     static const std::string& sceneFile() {
-        static testing_support::TempDir dir;
+        static TempDir dir;
         static std::string path = [] {
             dir.write("mini.csb", kMiniScene);
             return (dir.path() / "mini.csb").string();
