@@ -106,8 +106,11 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
     rt::Renderer::instance().setOverlay(
         [this](rt::RenderQueue& queue, rt::Size design) { host_->draw(queue, design); });
-    Promotion::instance()->setServerBase(
-        config_.promoServer.empty() ? PromotionConfig::buildDefaults().serverBase : config_.promoServer);
+    if (config_.promoServer.empty()) {
+        const char* env = std::getenv("LUMORA_PROMO_SERVER");
+        config_.promoServer = env && *env ? env : PromotionConfig::buildDefaults().serverBase;
+    }
+    Promotion::instance()->setServerBase(config_.promoServer);
 }
 
 Player::~Player() {

@@ -25,7 +25,8 @@ struct PlayerConfig {
     // Headless, draw a frame only when something looks at it (a shot, a capture) instead of every frame:
     // much faster for long scripted runs; what the game does is the same.
     bool drawOnDemand = false;
-    std::string promoServer; // --promo-server: the promotion server; empty: the build default
+    // --promo-server: the promotion server; empty: $LUMORA_PROMO_SERVER, else the build default
+    std::string promoServer;
 };
 
 class Player {
