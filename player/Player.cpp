@@ -97,7 +97,8 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     if (window_) director.setFrameSize(window_->drawableSize());
     director.setFrameRenderer([this](rt::Scene* running, rt::Scene* outgoing) {
         rt::Renderer& renderer = rt::Renderer::instance();
-        if (window_ || !config_.drawOnDemand || renderer.hasPendingCapture()) renderer.drawFrame(running, outgoing);
+        if (window_ || !config_.drawOnDemand || renderer.hasPendingCapture())
+            renderer.drawFrame(running, outgoing);
     });
 
     // A new run starts with no host-message handlers, as a new process would.

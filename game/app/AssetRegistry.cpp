@@ -20,8 +20,7 @@ constexpr const Manifest* kManifests[] = {
     &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
     &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
-    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
-    &invitationAssets::kManifest,
+    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,    &invitationAssets::kManifest,
 };
 } // namespace
 

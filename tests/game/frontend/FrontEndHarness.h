@@ -57,7 +57,8 @@ class FrontEnd {
 public:
     explicit FrontEnd(const std::string& startScene = {},
                       std::shared_ptr<rt::NetTransport> transport = std::make_shared<OfflineTransport>())
-        : game(PlayerConfig{.startScene = startScene, .drawOnDemand = true}), transport_(std::move(transport)) {
+        : game(PlayerConfig{.startScene = startScene, .drawOnDemand = true}),
+          transport_(std::move(transport)) {
         rt::HttpClient::instance().setTransport(transport_);
         game.launch();
     }
