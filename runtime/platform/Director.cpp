@@ -93,8 +93,6 @@ void Director::mainLoop(double dt) {
     time_ = frame_count_ * interval_;
     trace().setClock(time_, frame_count_);
 
-    MainThreadQueue::instance().drain();
-
     if (firstScenePending_ && running_) {
         firstScenePending_ = false;
         running_->onEnter();
@@ -115,6 +113,10 @@ void Director::mainLoop(double dt) {
     }
 
     if (render_) render_(running_.get(), outgoing_.get());
+
+    // Background results (transfers, captures) arrive between frames, as touches do: what they start runs
+    // from the next frame on, not credited with this one.
+    MainThreadQueue::instance().drain();
 
     NodeGraveyard::instance().flush();
     Settings::instance().flush();
