@@ -103,6 +103,9 @@ public:
     rt::Vec2 eyeRest() const { return eyeRest_; }
     rt::Sprite* homeButton() const { return home_; }
     rt::Sprite* nextButton() const { return next_; }
+    rt::Sprite* captureButton() const { return capture_; } // photo activities; null elsewhere
+    rt::Sprite* frameSprite() const { return frame_; }
+    rt::ParticleSystem* tinyBurstEffect() const { return tinyBurst_; }
     rt::Node* sceneRoot() const { return root_; }
     rt::Timeline* sceneTimeline() const { return timeline_.get(); }
     rt::Timeline* girlTimeline() const { return girlTimeline_.get(); }
