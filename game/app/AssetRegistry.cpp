@@ -4,7 +4,6 @@
 #include "app/ActivityRegistry.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
-#include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
 #include "frontend/MainMenuAssets.h"
 #include "frontend/SelectionAssets.h"
@@ -18,10 +17,9 @@ namespace assets {
 namespace {
 // Every module outside the activities that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
-    &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
-    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &exitMenuAssets::kManifest,
-    &mainAdAssets::kManifest,
+    &kitAssets::kManifest,       &adBreakAssets::kManifest,  &frameAssets::kManifest,
+    &levelUpAssets::kManifest,   &splashAssets::kManifest,   &mainMenuAssets::kManifest,
+    &selectionAssets::kManifest, &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
 };
 } // namespace
 

@@ -3,12 +3,10 @@
 #include "app/ActivityRegistry.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
-#include "frontend/AssetDemo.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
 #include "frontend/Splash.h"
-#include "promotion/OverlayDemo.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -21,11 +19,9 @@ struct SceneClass {
 // Every scene class outside the activities, by name; the activities come from their registry.
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
-    {"AssetDemo", &AssetDemo::createScene},
     {"Splash", &Splash::createScene},
     {"MainMenu", &MainMenu::createScene},
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
-    {"OverlayDemo", &OverlayDemo::createScene},
 };
 
 using Factory = std::unique_ptr<rt::Scene> (*)();
