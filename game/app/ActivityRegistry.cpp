@@ -2,6 +2,7 @@
 
 #include "activities/cake/GamePlaySceneCackMake.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/room/GamePlaySceneCanDress.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr ActivityEntry kActivities[] = {
     // 7 sand house making
     // 8 garden playing
     // 9 room decorating
+    activityEntry<GamePlaySceneCanDress>(),
 };
 
 } // namespace
