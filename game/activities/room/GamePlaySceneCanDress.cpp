@@ -73,12 +73,10 @@ void GamePlaySceneCanDress::buildStages() {
 
 void GamePlaySceneCanDress::findNodes() {
     rt::Node* root = sceneRoot();
-    dressLayer_ = rt::SceneFile::node(root, a::kDressLayer);
-    craftLayer_ = rt::SceneFile::node(root, a::kCraftLayer);
     dressTimeline_ = rt::SceneFile::loadTimeline(str(a::kDressFile));
-    dressTimeline_->startOn(dressLayer_);
+    dressTimeline_->startOn(rt::SceneFile::node(root, a::kDressLayer));
     craftTimeline_ = rt::SceneFile::loadTimeline(str(a::kCraftFile));
-    craftTimeline_->startOn(craftLayer_);
+    craftTimeline_->startOn(rt::SceneFile::node(root, a::kCraftLayer));
     for (int c = 0; c < kCategories; ++c) {
         viewParts_[c] = rt::SceneFile::node(root, a::kViewParts[c]);
         canParts_[0][c] = rt::SceneFile::node(root, a::kCanParts[0][c]);

@@ -52,8 +52,6 @@ private:
     std::unique_ptr<ItemGrid> grid_;
     std::unique_ptr<PhotoFlow> photo_;
     std::unique_ptr<rt::Timeline> dressTimeline_, craftTimeline_;
-    rt::Node* dressLayer_ = nullptr;
-    rt::Node* craftLayer_ = nullptr;
     rt::Node* viewParts_[3] = {};
     rt::Node* canParts_[2][3] = {};
     rt::Node* viewCan_ = nullptr;

@@ -67,7 +67,6 @@ inline constexpr std::string_view kStarMove = "star_move";
 // Grid picture d of category c is small/d.png in the category's folder, its piece on the can d.png.
 inline constexpr std::string_view kCategoryFolders[] = {"canDress/item_0/", "canDress/item_1/",
                                                         "canDress/item_2/"};
-inline constexpr std::string_view kSmall = "small/";
 inline constexpr assets::NumberedFiles kPieces[] = {{"canDress/item_0/", 0, 5, ".png"},
                                                     {"canDress/item_1/", 0, 5, ".png"},
                                                     {"canDress/item_2/", 0, 5, ".png"}};
