@@ -301,6 +301,24 @@ TEST(RoomDecorating, EveryGridPictureIsChosenWhereItIsDrawn) {
         }
 }
 
+// A chosen piece flies for 0.7 s and lands with a success, a decoration and the board's sound.
+TEST(RoomDecorating, APieceLandsWithItsRewardAfterItsFlight) {
+    RoomRun run;
+    run.toFirstDressing();
+    run.tap("dressLayer/button_2");
+    run.tap("thumb_2_1");
+    const int64_t tapped = run.lastDownFrame();
+    run.script("wait 1");
+    EXPECT_EQ(run.soundsHeard(tapped), std::vector<std::string>{kSelection});
+    const int64_t landed = tapped + run.frames(0.7);
+    EXPECT_EQ(run.soundsHeard(landed),
+              (std::vector<std::string>{"sounds/success_*", "sounds/dec_*", "treatment_board.mp3"}));
+    EXPECT_EQ(run.pictures("mouth"),
+              (std::vector<std::string>{"canDress/item_2/1.png", "canDress/item_2/1.png"}));
+    EXPECT_TRUE(run.node("dressLayer/mouth")->isVisible());
+    EXPECT_FALSE(run.node("mouth")->isVisible()) << "the room's can shows its pieces only when it is done";
+}
+
 TEST(RoomDecorating, TheSecondCanIsShownAsItsOwnLargeCan) {
     RoomRun run;
     run.toSecondDressing();
