@@ -29,34 +29,6 @@ public:
             f = e.frame;
         return f;
     }
-    // Sounds of one frame, the random families written as their prefix and "*".
-    std::vector<std::string> soundsHeard(int64_t f) const {
-        std::vector<std::string> out;
-        for (std::string s : soundsAt(f)) {
-            for (const char* family : {"sounds/success_", "sounds/dec_"})
-                if (s.starts_with(family)) s = std::string(family) + "*";
-            out.push_back(s);
-        }
-        return out;
-    }
-    std::vector<std::string> animsAt(int64_t f) const {
-        std::vector<std::string> out;
-        for (const auto& e : harness.trace.of("anim"))
-            if (e.frame == f) out.push_back(e.text("name"));
-        return out;
-    }
-    // What a touch did at once: in its own frame and in the next, where the sequences it started begin.
-    template <class Fn> static std::vector<std::string> atOnce(Fn of, int64_t f) {
-        std::vector<std::string> out = of(f);
-        for (std::string& s : of(f + 1))
-            out.push_back(s);
-        return out;
-    }
-    int64_t firstAnimAfter(const std::string& name, int64_t from) const {
-        for (int64_t f : animFrames(name))
-            if (f > from) return f;
-        return -1;
-    }
     // Picks category c's picture k from the grid (turning to its page) and lets it land.
     void choose(int c, int k) {
         tap("dressLayer/button_" + std::to_string(c));
@@ -99,103 +71,139 @@ public:
 // --- The stage table
 // ----------------------------------------------------------------------------------------
 
-// One stage as the child plays it: the act (its last touch of `phase` is the stage's moment: a tap's down,
-// a rub's last move), the sounds and animations it starts at once, the hint that opens the next stage so
-// long after the moment, and the sounds the reaction plays later (seconds after the moment; the random
-// families written as their prefix and "*").
+const std::string kClickCue = "sound button_1.mp3";
+const std::string kDragCue = "sound " + kDrag;
+const std::string kScene = "anim canDress.csb ";
+const std::string kCraft = "anim starDraw.csb ";
+std::vector<Cue> rewardAt(double at) {
+    return {{at, "sound treatment_board.mp3"},
+            {at, "sound sounds/dec_k.mp3"},
+            {at, "sound sounds/success_k.mp3"}};
+}
+std::vector<Cue> operator+(std::vector<Cue> a, const std::vector<Cue>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// One stage as the child plays it: the act, whose last touch of `phase` is the stage's moment (a tap's
+// down, a rub's last move), and every cue from that moment to the last one of the row.
 struct StageRow {
     const char* stage;
     std::string act;
     const char* phase;
-    std::vector<std::string> sounds;
-    std::vector<std::string> anims;
-    const char* next;
-    double after;
-    std::vector<std::pair<double, std::string>> later = {};
+    std::vector<Cue> cues;
 };
 
-std::vector<std::pair<double, std::string>> rewardAt(double at) {
-    return {{at, "treatment_board.mp3"}, {at, "sounds/dec_*"}, {at, "sounds/success_*"}};
-}
-
-TEST(RoomDecorating, EveryStagePlaysAsItsTableSays) {
+TEST(RoomDecorating, EveryStagePlaysItsRowOfTheTable) {
     // A hair, an eye and a mouth for each can, each left 0.8 s to land.
-    const std::string dressFirst =
-        "tap @dressLayer/button_0\ntap @thumb_0_0\nwait 0.8\ntap @dressLayer/button_1\n"
-        "tap @thumb_1_1\nwait 0.8\ntap @dressLayer/button_2\ntap @thumb_2_2\nwait 0.8\n";
-    const std::string dressSecond =
-        "tap @dressLayer/button_0\ntap @thumb_0_1\nwait 0.8\ntap @dressLayer/button_1\n"
-        "tap @thumb_1_2\nwait 0.8\ntap @dressLayer/button_2\ntap @thumb_2_0\nwait 0.8\n";
-    const std::vector<StageRow> kRows = {
+    const std::string dressFirst = "wait 1\ntap @dressLayer/button_0\ntap @thumb_0_0\nwait 0.8\n"
+                                   "tap @dressLayer/button_1\ntap @thumb_1_1\nwait 0.8\n"
+                                   "tap @dressLayer/button_2\ntap @thumb_2_2\nwait 0.8\n";
+    const std::string dressSecond = "wait 1.7\ntap @dressLayer/button_0\ntap @thumb_0_1\nwait 0.8\n"
+                                    "tap @dressLayer/button_1\ntap @thumb_1_2\nwait 0.8\n"
+                                    "tap @dressLayer/button_2\ntap @thumb_2_0\nwait 0.8\n";
+    const std::vector<StageRow> kTable = {
         {"can 0",
-         "until anim can0_ready 20\nwait 0.5\ntap @can_1",
+         "until anim can0_ready 20\nwait 1.5\ntap @can_1",
          "down",
-         {kClick, kDrag},
-         {"dress_in"},
-         "move",
-         1.66},
+         {{kOnTouch, kClickCue}, {0, kScene + "dress_in"}, {0, kDragCue}, {1.66, "anim can0Dress.csb move"}}},
         {"done 0",
-         "wait 1\n" + dressFirst + "tap @dressLayer/stop",
+         dressFirst + "tap @dressLayer/stop",
          "down",
-         {kClick, kDrag},
-         {"dress_out"},
-         "can1_ready",
-         1.66},
-        {"can 1", "tap @can_2", "down", {kClick, kDrag}, {"dress_in"}, nullptr, 1.66},
+         {{kOnTouch, kClickCue},
+          {0, kScene + "dress_out"},
+          {0, kDragCue},
+          {1.66, kScene + "can1_ready loop"}}},
+        {"can 1", "tap @can_2", "down", {{kOnTouch, kClickCue}, {0, kScene + "dress_in"}, {0, kDragCue}}},
         {"done 1",
          dressSecond + "tap @dressLayer/stop",
          "down",
-         {kClick, kDrag},
-         {"dress_out"},
-         "paper_ready",
-         1.66},
-        {"paper", "tap @paper", "down", {kClick, kDrag}, {"star_in"}, "pen_ready", 1.66},
-        {"pencil",
-         "rub @starLayer/pen_2 @starLayer/shade 250",
-         "move",
-         {},
-         {},
-         "sezer_ready",
-         0.2,
-         rewardAt(0.2)},
-        {"scissors", "tap @starLayer/sezer", "down", {kClick}, {"sezer"}, "star_ready", 15.66},
-        {"star", "tap @starLayer/star", "down", {kClick, kDrag}, {"star_move"}, "hand", 1.5, {{1.5, kDrag}}},
-        {"picture", "tap @picture", "down", {kClick}, {"hand_pause", "hand"}, nullptr, 0},
-        {"OK", "tap @ok", "down", {kClick}, {"hand_pause", "pen0_ready"}, nullptr, 0},
-        {"pencil 0", "rub @pen_0 @balo_0 250", "move", {}, {}, "pen1_ready", 1.2, rewardAt(1.2)},
-        {"pencil 1", "rub @pen_2 @balo_1 250", "move", {}, {}, nullptr, 0, rewardAt(1.2)},
+         {{kOnTouch, kClickCue},
+          {0, kScene + "dress_out"},
+          {0, kDragCue},
+          {1.66, kScene + "paper_ready loop"}}},
+        {"paper",
+         "tap @paper",
+         "down",
+         {{kOnTouch, kClickCue}, {0, kScene + "star_in"}, {0, kDragCue}, {1.66, kCraft + "pen_ready loop"}}},
+        {"pick pencil",
+         "down @starLayer/pen_2\nup @starLayer/pen_2",
+         "down",
+         {{kOnTouch, kCraft + "pen_working"}, {kOnTouch, kClickCue}, {0.2, kCraft + "pen_ready loop"}}},
+        {"drawing", "rub @starLayer/pen_2 @starLayer/shade 250", "move",
+         rewardAt(0.2) + std::vector<Cue>{{0.2, kCraft + "sezer_ready loop"}}},
+        {"scissors",
+         "tap @starLayer/sezer",
+         "down",
+         {{kOnTouch, kClickCue},
+          {0, kCraft + "sezer"},
+          {2, "sound " + kScissors},
+          {3, "sound " + kScissors},
+          {4, "sound " + kScissors},
+          {5, "sound " + kScissors},
+          {6, "sound " + kScissors},
+          {7, "sound " + kScissors},
+          {8, "sound " + kScissors},
+          {9, "sound " + kScissors},
+          {10, "sound " + kScissors},
+          {11, "sound " + kScissors},
+          {12, "sound " + kScissors},
+          {13, "sound " + kScissors},
+          {14, "sound " + kScissors},
+          {15.66, kCraft + "star_ready loop"}}},
+        {"star",
+         "tap @starLayer/star",
+         "down",
+         {{kOnTouch, kClickCue},
+          {0, kCraft + "star_move"},
+          {0, kDragCue},
+          {1.5, kScene + "star_out"},
+          {1.5, kDragCue},
+          {1.5, kScene + "hand loop"}}},
+        {"picture",
+         "tap @picture",
+         "down",
+         {{kOnTouch, kClickCue}, {kOnTouch, kScene + "hand_pause"}, {kOnTouch, kScene + "hand loop"}}},
+        {"OK",
+         "tap @ok",
+         "down",
+         {{kOnTouch, kClickCue}, {kOnTouch, kScene + "hand_pause"}, {kOnTouch, kScene + "pen0_ready loop"}}},
+        {"pick pencil 0",
+         "down @pen_0\nup @pen_0",
+         "down",
+         {{kOnTouch, kScene + "pen0_working"}, {kOnTouch, kClickCue}, {0.2, kScene + "pen0_ready loop"}}},
+        {"balloon 0", "rub @pen_0 @balo_0 250", "move",
+         rewardAt(1.2) + std::vector<Cue>{{1.2, kScene + "pen1_ready loop"}}},
+        {"pick pencil 1",
+         "down @pen_2\nup @pen_2",
+         "down",
+         {{kOnTouch, kScene + "pen1_working"}, {kOnTouch, kClickCue}, {0.2, kScene + "pen1_ready loop"}}},
+        {"balloon 1", "rub @pen_2 @balo_1 250", "move", rewardAt(1.2)},
     };
     RoomRun run;
-    for (const StageRow& row : kRows) {
+    for (const StageRow& row : kTable) {
         SCOPED_TRACE(row.stage);
+        run.script("wait 0.5"); // a child's pause after the hint
         run.script(row.act);
         const int64_t moment = run.lastTouch(row.phase);
-        EXPECT_EQ(RoomRun::atOnce([&](int64_t f) { return run.soundsHeard(f); }, moment), row.sounds);
-        EXPECT_EQ(RoomRun::atOnce([&](int64_t f) { return run.animsAt(f); }, moment), row.anims);
-        double end = row.after;
-        for (const auto& [seconds, file] : row.later)
-            end = std::max(end, seconds);
-        run.runUntilFrame(moment + run.frames(end) + 2);
-        if (row.next) {
-            EXPECT_EQ(run.firstAnimAfter(row.next, moment), moment + run.frames(row.after));
-        }
-        for (const auto& [seconds, file] : row.later) {
-            const auto heard = run.soundsHeard(moment + run.frames(seconds));
-            EXPECT_NE(std::find(heard.begin(), heard.end(), file), heard.end()) << file << " at " << seconds;
-        }
+        const int64_t end = moment + run.frameOfCue(row.cues.back().at);
+        run.runUntilFrame(end);
+        EXPECT_EQ(run.cues(moment, end), run.expected(row.cues));
     }
 }
 
-// The board comes 5.5 s after the entry transition, speaks, stays 6.5 s and goes; then the first can waits.
+// The board comes 5.5 s after the entry transition, speaks, stays 6.5 s and goes; then the first can waits,
+// and the girl speaks a second later.
 TEST(RoomDecorating, TheStagePopupIntroducesTheRoomAndOpensTheFirstCan) {
     RoomRun run;
-    run.script("until anim can0_ready 20\nwait 1.5");
-    EXPECT_EQ(run.soundFrames("sounds/TKLN/popup-come.mp3"), std::vector<int64_t>{run.at(5.5)});
-    EXPECT_EQ(run.soundFrames("sounds/TKLN/popups/3.mp3"), std::vector<int64_t>{run.at(6.0)});
-    EXPECT_EQ(run.animFrames("can0_ready"), std::vector<int64_t>{run.at(13.0)});
-    EXPECT_EQ(run.soundFrames("sounds/TKLN/room-playing/speaking/start.mp3"),
-              std::vector<int64_t>{run.at(14.0)});
-    EXPECT_EQ(run.animsOf("girl3_ani.csb"), std::vector<std::string>{"dhool"});
+    run.runUntilFrame(run.at(14) + 1);
+    EXPECT_EQ(run.cues(run.readyFrame, run.at(14) + 1),
+              run.expected({{kOnTouch, "anim girl3_ani.csb dhool loop"},
+                            {5.5, "sound sounds/TKLN/popup-come.mp3"},
+                            {6.0, "anim popUp3.csb ani"},
+                            {6.0, "sound sounds/TKLN/popups/3.mp3"},
+                            {13.0, kScene + "can0_ready loop"},
+                            {14.0, "sound sounds/TKLN/room-playing/speaking/start.mp3"}}));
 }
 
 // The first can's grid opens 1 s after the view's greeting, the second one's as soon as it has arrived.
@@ -308,11 +316,12 @@ TEST(RoomDecorating, APieceLandsWithItsRewardAfterItsFlight) {
     run.tap("dressLayer/button_2");
     run.tap("thumb_2_1");
     const int64_t tapped = run.lastDownFrame();
-    run.script("wait 1");
-    EXPECT_EQ(run.soundsHeard(tapped), std::vector<std::string>{kSelection});
-    const int64_t landed = tapped + run.frames(0.7);
-    EXPECT_EQ(run.soundsHeard(landed),
-              (std::vector<std::string>{"sounds/success_*", "sounds/dec_*", "treatment_board.mp3"}));
+    run.runUntilFrame(tapped + run.frameOfCue(0.7));
+    EXPECT_EQ(run.cues(tapped, tapped + run.frameOfCue(0.7)),
+              run.expected({{kOnTouch, "sound " + kSelection},
+                            {0.7, "sound sounds/success_k.mp3"},
+                            {0.7, "sound sounds/dec_k.mp3"},
+                            {0.7, "sound treatment_board.mp3"}}));
     EXPECT_EQ(run.pictures("mouth"),
               (std::vector<std::string>{"canDress/item_2/1.png", "canDress/item_2/1.png"}));
     EXPECT_TRUE(run.node("dressLayer/mouth")->isVisible());
@@ -369,18 +378,6 @@ TEST(RoomDecorating, EachDrawingNeeds251RubbingMovesKeptAcrossLifts) {
         EXPECT_EQ(run.node(c.target)->getOpacity(), 255);
         EXPECT_EQ(run.soundFrames("sounds/TKLN/invitation-making/pencil-rub.mp3").size() - rubSounds, 8u);
     }
-}
-
-TEST(RoomDecorating, TheScissorsSnipThirteenTimesFromTwoSecondsOn) {
-    RoomRun run;
-    run.toPaper();
-    run.script("tap @paper\nuntil anim pen_ready 5\nrub @starLayer/pen_2 @starLayer/shade 250\n"
-               "until anim sezer_ready 5\ntap @starLayer/sezer\nuntil anim star_ready 20");
-    const int64_t tapped = run.lastDownFrame();
-    std::vector<int64_t> expected;
-    for (double s : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
-        expected.push_back(tapped + run.frames(s));
-    EXPECT_EQ(run.soundFrames(kScissors), expected);
 }
 
 // The garland stage leaves the craft view out of sight with the garland hung, though its way out is cut
