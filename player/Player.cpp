@@ -113,6 +113,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
         const char* env = std::getenv("LUMORA_PROMO_SERVER");
         config_.promoServer = env && *env ? env : PromotionConfig::buildDefaults().serverBase;
     }
+    // Empty: no server, and no promotion request is made.
     Promotion::instance()->setServerBase(config_.promoServer);
 }
 
