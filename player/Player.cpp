@@ -114,6 +114,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
         config_.promoServer = env && *env ? env : PromotionConfig::buildDefaults().serverBase;
     }
     // Empty: no server, and no promotion request is made.
+    Promotion::instance()->resetForNewRun();
     Promotion::instance()->setServerBase(config_.promoServer);
 }
 

@@ -36,20 +36,35 @@ Promotion* Promotion::instance() {
     return promotion;
 }
 
-Promotion::Promotion(PromotionConfig config)
-    : config_(std::move(config)), downloader_(std::make_shared<rt::Downloader>(rt::DownloaderOptions{
-                                      .connectTimeoutSeconds = kConnectTimeoutSeconds,
-                                      .totalTimeoutSeconds = config_.pictureTimeoutSeconds,
-                                      .limits = {},
-                                      .transport = nullptr})) {
+Promotion::Promotion(PromotionConfig config) : config_(std::move(config)) {
     config_.serverBase = withoutTrailingSlashes(config_.serverBase);
+    downloader_ = makeDownloader();
+}
+
+std::shared_ptr<rt::Downloader> Promotion::makeDownloader() {
+    auto downloader = std::make_shared<rt::Downloader>(
+        rt::DownloaderOptions{.connectTimeoutSeconds = kConnectTimeoutSeconds,
+                              .totalTimeoutSeconds = config_.pictureTimeoutSeconds,
+                              .limits = {},
+                              .transport = nullptr});
     // The downloader belongs to this object: when it goes, its pending reports go with it.
-    downloader_->setErrorCallback([this](const rt::DownloadError& error) { errorCallback(error); });
-    downloader_->setProgressCallback([this](const rt::DownloadUnit& unit, int64_t received, int64_t total) {
+    downloader->setErrorCallback([this](const rt::DownloadError& error) { errorCallback(error); });
+    downloader->setProgressCallback([this](const rt::DownloadUnit& unit, int64_t received, int64_t total) {
         progressCallback(unit, received, total);
     });
-    downloader_->setSuccessCallback([this](const std::string& src, const std::string& path,
-                                           const std::string& id) { successCallback(src, path, id); });
+    downloader->setSuccessCallback([this](const std::string& src, const std::string& path,
+                                          const std::string& id) { successCallback(src, path, id); });
+    return downloader;
+}
+
+void Promotion::resetForNewRun() {
+    downloader_ = makeDownloader(); // the old one's transfers are abandoned, their reports dropped
+    completionCount_ = 0;
+    proStarted_ = thumbStarted_ = exitStarted_ = false;
+    exitParsed_ = startParsed_ = false;
+    toldNoServer_ = false;
+    exitRules_ = {};
+    startRules_ = {};
 }
 
 Promotion::~Promotion() = default;

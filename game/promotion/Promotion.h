@@ -73,6 +73,10 @@ public:
     // once, before this returns, as a failure.
     void sendDocumentRequest(rt::HttpRequest request);
 
+    // Forgets everything of the run before (downloads started, documents read), as a new process would;
+    // the server and privacy page stay. The player calls it when a run starts.
+    void resetForNewRun();
+
     // Requests the documents the settings store does not have yet.
     void callForLinks();
     // The answers of the exit rules and start rules requests; `response` is null when there was none.
@@ -106,6 +110,7 @@ public:
 
 private:
     rt::HttpRequest documentRequest(const std::string& url) const;
+    std::shared_ptr<rt::Downloader> makeDownloader();
     // Clears what depends on the picture that failed to arrive (the file it was to be stored as tells).
     void forgetFailedPicture(const std::string& storagePath);
     void startImageDownload(bool& onceFlag, const char* completeKey, const char* pathKey,
