@@ -51,19 +51,8 @@ public:
         }
         return false;
     }
-    std::string runningScene() const {
-        rt::Scene* s = rt::Director::instance().getRunningScene();
-        return s ? s->getClassName() : std::string{};
-    }
     rt::Node* node(const std::string& path) const {
         return rt::SceneFile::find(rt::Director::instance().getRunningScene(), path);
-    }
-    rt::Vec2 centreOf(const std::string& path) const {
-        rt::Node* n = node(path);
-        if (!n) return {-1, -1};
-        rt::Rect box = n->getBoundingBox();
-        rt::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-        return n->getParent() ? n->getParent()->convertToWorldSpace(centre) : centre;
     }
     void tap(rt::Vec2 point) {
         game.player->touch(Player::TouchPhase::Down, point);
@@ -71,7 +60,7 @@ public:
         game.player->touch(Player::TouchPhase::Up, point);
         frames(1);
     }
-    void tap(const std::string& path) { tap(centreOf(path)); }
+    void tap(const std::string& path) { tap(frontend_test::centreOfNode(path)); }
 
     LoopbackServer server;
     GameHarness game;
@@ -221,7 +210,8 @@ TEST(LaunchAgainstServer, TheNoticeKeepsTheTouchesOnIt) {
     run.seconds(1.0);
     ASSERT_EQ(run.node("mainAd.csb/modal")->getPositionY(), 320) << "the notice is in";
     run.game.trace.clear();
-    const rt::Vec2 overMoreFun{240, 420}, overPlay = run.centreOf("mainMenu.csb/button"), onText{480, 390};
+    const rt::Vec2 overMoreFun{240, 420}, overPlay = frontend_test::centreOfNode("mainMenu.csb/button"),
+                                          onText{480, 390};
     run.tap(overPlay); // before the panel is ready
     run.seconds(1.2);
     for (rt::Vec2 p : {overMoreFun, overPlay, onText})
@@ -229,7 +219,7 @@ TEST(LaunchAgainstServer, TheNoticeKeepsTheTouchesOnIt) {
     run.seconds(1.5);
     EXPECT_TRUE(run.game.trace.of("url").empty());
     EXPECT_TRUE(run.game.trace.of("sound", "file", "sounds/selection.mp3").empty());
-    EXPECT_EQ(run.runningScene(), "MainMenu");
+    EXPECT_EQ(frontend_test::runningSceneName(), "MainMenu");
 
     run.tap("mainAd.csb/modal/link");
     EXPECT_EQ(run.game.trace.of("log", "text", "me clicked").size(), 1u);
