@@ -208,10 +208,11 @@ TEST(LaunchAgainstServer, TheNoticeKeepsTheTouchesOnIt) {
     run.launch();
     ASSERT_TRUE(run.untilScene("MainMenu", 10));
     run.seconds(1.0);
-    ASSERT_EQ(run.node("mainAd.csb/modal")->getPositionY(), 320) << "the notice is in";
+    rt::Node* notice = run.node("mainAd.csb/modal");
+    ASSERT_EQ(notice->getPositionY(), 320) << "the notice is in";
+    // On the notice, off its link: over the more-fun board, over the play button, on its text.
+    const rt::Vec2 overMoreFun{240, 420}, overPlay{480, 320}, onText{480, 390};
     run.game.trace.clear();
-    const rt::Vec2 overMoreFun{240, 420}, overPlay = frontend_test::centreOfNode("mainMenu.csb/button"),
-                                          onText{480, 390};
     run.tap(overPlay); // before the panel is ready
     run.seconds(1.2);
     for (rt::Vec2 p : {overMoreFun, overPlay, onText})
@@ -219,7 +220,9 @@ TEST(LaunchAgainstServer, TheNoticeKeepsTheTouchesOnIt) {
     run.seconds(1.5);
     EXPECT_TRUE(run.game.trace.of("url").empty());
     EXPECT_TRUE(run.game.trace.of("sound", "file", "sounds/selection.mp3").empty());
+    EXPECT_TRUE(run.game.trace.of("anim", "timeline", "mainAd.csb").empty()) << "nothing of the notice acted";
     EXPECT_EQ(frontend_test::runningSceneName(), "MainMenu");
+    EXPECT_EQ(notice->getPositionY(), 320);
 
     run.tap("mainAd.csb/modal/link");
     EXPECT_EQ(run.game.trace.of("log", "text", "me clicked").size(), 1u);
@@ -228,4 +231,6 @@ TEST(LaunchAgainstServer, TheNoticeKeepsTheTouchesOnIt) {
     run.tap(overMoreFun);
     ASSERT_EQ(run.game.trace.of("url").size(), 1u) << "the notice gone, the board answers";
     EXPECT_EQ(run.game.trace.of("url")[0].text("url"), "market://search?q=pub:Tavik+Studio");
+    run.tap(overPlay);
+    EXPECT_EQ(run.game.trace.of("sound", "file", "sounds/selection.mp3").size(), 2u) << "and the play button";
 }
