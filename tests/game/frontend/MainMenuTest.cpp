@@ -39,6 +39,7 @@ TEST(MainMenu, TheTitleAnswersOnceASecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.between);
         FrontEnd game("MainMenu");
+        ASSERT_EQ(game.run(kCloseNotice), ""); // it slides in over the title
         game.trace().clear();
         ASSERT_EQ(game.run(std::string("tap ") + kTitle + "\n" + c.between + "\ntap " + kTitle + "\n"), "");
         EXPECT_EQ(count(game.trace(), "sound", "file", "sounds/title.mp3"), c.titleSounds);
