@@ -176,7 +176,9 @@ bool mainAd::pictureUp() const {
 }
 
 bool mainAd::onShownOverlay(rt::Vec2 world) const {
-    return (pictureUp() && hits(ad_, world)) || hits(modal_, world);
+    // The picture keeps what lands on it as soon as it shows at all, fading in or out.
+    const bool pictureShows = pictureApplied_ && ad_->isVisible() && ad_->getOpacity() > 0;
+    return (pictureShows && hits(ad_, world)) || hits(modal_, world);
 }
 
 void mainAd::showThumbCell() {

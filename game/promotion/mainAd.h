@@ -63,7 +63,8 @@ private:
     bool isAdShowing() const;
     // The downloaded promotion picture is applied and faded in.
     bool pictureUp() const;
-    // The point lies on the promotion picture while it is up, or on the privacy notice wherever it is.
+    // The point lies on the applied promotion picture while it shows, or on the privacy notice wherever
+    // it is.
     bool onShownOverlay(rt::Vec2 world) const;
 
     int thumbCell_ = 150;
