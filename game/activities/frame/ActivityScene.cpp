@@ -62,8 +62,13 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
     homeOwned_ = rt::Sprite::create(str(a::kHome));
+    homeOwned_->setName(str(a::kHomeName));
     nextOwned_ = rt::Sprite::create(str(a::kNext));
-    if (traits_.capture) captureOwned_ = rt::Sprite::create(str(a::kCapture));
+    nextOwned_->setName(str(a::kNextName));
+    if (traits_.capture) {
+        captureOwned_ = rt::Sprite::create(str(a::kCapture));
+        captureOwned_->setName(str(a::kCaptureName));
+    }
     addSoundButton(traits_.soundButton, this);
 
     burstOwned_ = rt::ParticleSystem::create(str(a::kBurst));

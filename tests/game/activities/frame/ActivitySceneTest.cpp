@@ -244,6 +244,20 @@ TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
     }
 }
 
+// Under a banner the layer is squeezed, so the buttons are no longer at their design points on screen;
+// scripts find them by name.
+TEST(ActivityFrame, TheButtonsAreFoundByNameUnderABannerSqueeze) {
+    for (const char* button : {"home", "next"}) {
+        SCOPED_TRACE(button);
+        MiniRun run;
+        run.layer()->setScaleY(0.8f);
+        run.script("tap 880 550\nwait 0.1");
+        EXPECT_FALSE(run.sceneBuilt("GamePlaySceneCackMake")) << "the design point misses the next button";
+        run.script(std::string("tap @") + button + "\nwait 0.1");
+        EXPECT_FALSE(run.mini()->isSceneTouchEnable()) << "the button was hit: the scene is being left";
+    }
+}
+
 // The rows of make-up, dress-up and garden playing leave out parts of the next button's leaving.
 TEST(ActivityFrame, TheNextButtonDoesWhatItsRowSays) {
     struct Case {
