@@ -3,6 +3,8 @@
 #include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
 #include "activities/invitation/InvitationAssets.h"
+#include "activities/playground/PlaygroundAssets.h"
+#include "activities/sandhouse/SandHouseAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
@@ -17,10 +19,11 @@ namespace assets {
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
-    &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
-    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
-    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,    &invitationAssets::kManifest,
+    &kitAssets::kManifest,       &adBreakAssets::kManifest,    &frameAssets::kManifest,
+    &levelUpAssets::kManifest,   &splashAssets::kManifest,     &assetDemoAssets::kManifest,
+    &mainMenuAssets::kManifest,  &selectionAssets::kManifest,  &cakeAssets::kManifest,
+    &exitMenuAssets::kManifest,  &mainAdAssets::kManifest,     &invitationAssets::kManifest,
+    &sandHouseAssets::kManifest, &playgroundAssets::kManifest,
 };
 } // namespace
 
