@@ -3,11 +3,8 @@
 #include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
 #include "activities/invitation/InvitationAssets.h"
-#include "activities/playground/PlaygroundAssets.h"
-#include "activities/sandhouse/SandHouseAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
-#include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
 #include "frontend/MainMenuAssets.h"
 #include "frontend/SelectionAssets.h"
@@ -20,10 +17,9 @@ namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
     &kitAssets::kManifest,       &adBreakAssets::kManifest,    &frameAssets::kManifest,
-    &levelUpAssets::kManifest,   &splashAssets::kManifest,     &assetDemoAssets::kManifest,
-    &mainMenuAssets::kManifest,  &selectionAssets::kManifest,  &cakeAssets::kManifest,
-    &exitMenuAssets::kManifest,  &mainAdAssets::kManifest,     &invitationAssets::kManifest,
-    &sandHouseAssets::kManifest, &playgroundAssets::kManifest,
+    &levelUpAssets::kManifest,   &splashAssets::kManifest,     &mainMenuAssets::kManifest,
+    &selectionAssets::kManifest, &cakeAssets::kManifest,       &exitMenuAssets::kManifest,
+    &mainAdAssets::kManifest,    &invitationAssets::kManifest,
 };
 } // namespace
 
