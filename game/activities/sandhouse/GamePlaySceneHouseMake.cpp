@@ -4,6 +4,9 @@
 #include "scene/SceneFile.h"
 #include "scene/Timeline.h"
 
+#include <algorithm>
+#include <span>
+
 using namespace rt::actions;
 namespace a = sandHouseAssets;
 
@@ -20,17 +23,21 @@ constexpr rt::Vec2 kPlantToolRest{57.17f, 113.77f};
 
 // The shape each of the three buttons builds.
 constexpr int kShapeOfButton[] = {1, 2, 0};
-// Per shape: the parts shown after the bucket, the walls, and the painted parts (the last one decides).
+// Per shape, as indices into its parts: those shown after the bucket, the walls, and the painted ones (the
+// last of them decides when the painting is done).
 struct ShapeParts {
     std::span<const std::string_view> all;
-    std::initializer_list<int> built;
+    std::span<const int> built;
     int walls;
-    std::initializer_list<int> painted;
+    std::span<const int> painted;
 };
-const ShapeParts kShapeParts[] = {
-    {a::kShape0, {0}, 2, {1}},
-    {a::kShape1, {0, 2, 3, 4}, 6, {1, 5}},
-    {a::kShape2, {0, 2, 3}, 5, {1, 4}},
+constexpr int kBuilt0[] = {0}, kPainted0[] = {1};
+constexpr int kBuilt1[] = {0, 2, 3, 4}, kPainted1[] = {1, 5};
+constexpr int kBuilt2[] = {0, 2, 3}, kPainted2[] = {1, 4};
+constexpr ShapeParts kShapeParts[] = {
+    {a::kShape0, kBuilt0, 2, kPainted0},
+    {a::kShape1, kBuilt1, 6, kPainted1},
+    {a::kShape2, kBuilt2, 5, kPainted2},
 };
 } // namespace
 

@@ -9,7 +9,7 @@
 
 #include <array>
 #include <memory>
-#include <span>
+#include <vector>
 
 class GamePlaySceneHouseMake : public ActivityScene {
 public:
@@ -58,7 +58,6 @@ private:
     void afterHeap();
     void startOver();
     ActionPtr shake(rt::Node* node, float dx, float dy, float t);
-    std::span<rt::Node* const> allParts() const { return parts_; }
 
     rt::Node* n(std::string_view name) const;
 
