@@ -1,10 +1,8 @@
 #include "activities/playground/GamePlaySceneModeling.h"
-#include "game/activities/ActivityRun.h"
+#include "game/activities/StageCues.h"
 #include "game/frontend/FrontEndHarness.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace {
 
@@ -20,12 +18,7 @@ constexpr const char* kRide = "sounds/TKLN/garden-playing/ride-taking.mp3";
 constexpr const char* kHen = "sounds/TKLN/garden-playing/hen-sound.mp3";
 constexpr const char* kEat = "sounds/TKLN/garden-playing/eat1.mp3";
 constexpr const char* kRub = "sounds/TKLN/garden-playing/paint-brush.mp3";
-constexpr const char* kStopAll = "stop all";
-
-struct Cue {
-    double seconds;
-    const char* name; // a sound file (with a '.'), an animation name, or kStopAll
-};
+constexpr const char* kStopAll = Cue::kStopAll;
 
 // The tap stages: the node tapped, the sounds of the tap itself in order, and what follows.
 struct TapRow {
@@ -70,40 +63,14 @@ const TapRow kRideAndFeedStages[] = {
      {{0, "duckEat1"}, {1, kEat}, {1, "eatingAnim"}, {2, "anim"}, {2, kReward}}},
 };
 
-std::string moves(int n, const std::string& at) {
-    std::string s;
-    for (int k = 0; k < n; ++k)
-        s += "move " + at + "\nframes 1\n";
-    return s;
-}
-
-class GardenRun : public ActivityRun {
+class GardenRun : public StageRun {
 public:
-    GardenRun() : ActivityRun("GamePlaySceneModeling") {}
+    GardenRun() : StageRun("GamePlaySceneModeling") {}
 
     // Stage 1 opens when the entry transition has finished, but touches reach the scene only once the
     // exit dialog, made on entry, has been there 3 s.
     void waitForTouches() { script("wait 3.1"); }
 
-    std::string centre(const std::string& path) {
-        rt::Node* n = node(path);
-        rt::Vec2 p = n->getParent()->convertToWorldSpace(n->getBoundingBox().center());
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    }
-    static bool isSound(const std::string& name) { return name.find('.') != std::string::npos; }
-    std::vector<int64_t> framesFrom(const char* name, int64_t from) const {
-        std::vector<int64_t> all;
-        if (std::string(name) == kStopAll) {
-            for (const auto& e : harness.trace.of("sound_stop"))
-                all.push_back(e.frame);
-        } else {
-            all = isSound(name) ? soundFrames(name) : animFrames(name);
-        }
-        std::vector<int64_t> out;
-        for (int64_t f : all)
-            if (f >= from) out.push_back(f);
-        return out;
-    }
     // Taps a row's node and checks the tap's sounds and the cues that follow.
     void check(const TapRow& row, double waitAfter) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
@@ -111,15 +78,7 @@ public:
         const int64_t t = lastDownFrame();
         EXPECT_EQ(soundsAt(t), row.tapSounds);
         script("wait " + std::to_string(waitAfter));
-        std::map<std::string, size_t> seen;
-        for (const Cue& cue : row.cues) {
-            // What the tap itself played or started is checked above; a sequence's steps come later.
-            const auto frames = framesFrom(cue.name, cue.seconds == 0 && !isSound(cue.name) ? t : t + 1);
-            const size_t k = seen[cue.name]++;
-            ASSERT_LT(k, frames.size()) << cue.name << " missing";
-            EXPECT_NEAR(frames[k], t + this->frames(cue.seconds), 1)
-                << cue.name << " at " << cue.seconds << " s";
-        }
+        expectCues(t, row.cues);
     }
     // Back at rest and bobbing up and down (by up to 8 points) as the hint to take it again.
     void expectBobbingAt(const std::string& path, rt::Vec2 rest) {
@@ -203,13 +162,13 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
     rt::Node* drops = run.node("bg/door/drops");
     const std::string door = run.centre("bg/door");
     const int64_t start = run.frame();
-    run.script("down @sponge\nframes 1\n" + moves(100, door) + "up " + door + "\nwait 0.6");
+    run.script("down @sponge\nframes 1\n" + StageRun::moves(100, door) + "up " + door + "\nwait 0.6");
     EXPECT_EQ(drops->getOpacity(), 155);
     run.expectBobbingAt("sponge", {284, 301});
-    run.script("down @sponge\nframes 1\n" + moves(135, door));
+    run.script("down @sponge\nframes 1\n" + StageRun::moves(135, door));
     EXPECT_EQ(drops->getOpacity(), 20);
     EXPECT_EQ(run.framesFrom(kRub, start).size(), 11u); // moves 20, 40, ... 220
-    run.script(moves(1, door) + "up " + door + "\nwait 1.1");
+    run.script(StageRun::moves(1, door) + "up " + door + "\nwait 1.1");
     EXPECT_EQ(drops->getOpacity(), 0);
     EXPECT_EQ(run.node("sponge")->getPosition(), rt::Vec2(200, 1100));
 
@@ -220,10 +179,10 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
     EXPECT_TRUE(run.node("bg/btn3/paintParticle")->isVisible());
     run.script("move 200 200\nframes 1");
     EXPECT_TRUE(hand->isVisible()) << "a move away from the door keeps the hand";
-    run.script(moves(19, door));
+    run.script(StageRun::moves(19, door));
     EXPECT_FALSE(hand->isVisible());
     EXPECT_EQ(run.framesFrom(kRub, brushStart).size(), 0u) << "the sponge's count went on into the brush";
-    run.script(moves(1, door) + "up " + door + "\nwait 0.6");
+    run.script(StageRun::moves(1, door) + "up " + door + "\nwait 0.6");
     EXPECT_EQ(run.framesFrom(kRub, brushStart).size(), 1u);
     EXPECT_FALSE(run.node("bg/btn3/paintParticle")->isVisible());
     run.expectBobbingAt("bg/btn3", {42.18f, 244.52f});

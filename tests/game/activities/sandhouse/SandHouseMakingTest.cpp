@@ -1,9 +1,7 @@
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
-#include "game/activities/ActivityRun.h"
+#include "game/activities/StageCues.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace {
 
@@ -14,12 +12,6 @@ constexpr const char* kDig = "sounds/TKLN/planting-scene/1st-mud-dig-tool.mp3";
 constexpr const char* kScoopSound = "sounds/TKLN/spa-scene/rubbing-sound.mp3";
 constexpr const char* kPaintSound = "sounds/TKLN/garden-cleaning/paint-brush.mp3";
 constexpr const char* kBoard = "treatment_board.mp3";
-
-// Something the game does some time after a tap: a sound played or an animation started.
-struct Cue {
-    double seconds;
-    const char* name; // a sound file (with a '.') or an animation name
-};
 
 // The tap stages, one row each: the hint that opens the stage, the node tapped, and what follows the tap.
 struct TapRow {
@@ -45,16 +37,9 @@ const TapRow kTapStages[] = {
     {"balti_ready", "balti_1", {{0, "balti_dig"}, {0, kDig}, {3, "sip1_in"}}},
 };
 
-std::string moves(int n, const std::string& at) {
-    std::string s;
-    for (int k = 0; k < n; ++k)
-        s += "move " + at + "\nframes 1\n";
-    return s;
-}
-
-class SandRun : public ActivityRun {
+class SandRun : public StageRun {
 public:
-    SandRun() : ActivityRun("GamePlaySceneHouseMake") {}
+    SandRun() : StageRun("GamePlaySceneHouseMake") {}
     GamePlaySceneHouseMake* house() const { return layer<GamePlaySceneHouseMake>(); }
     void expectAt(const std::string& path, rt::Vec2 p) {
         EXPECT_NEAR(node(path)->getPosition().x, p.x, 0.01) << path;
@@ -75,12 +60,8 @@ public:
     }
     // A finger put on the scoop, then `n` touching moves over `heap`, then lifted.
     void scoop(const std::string& heap, int n) {
-        script("down @button_3\nframes 1\n" + moves(n, centre(heap)) + "up " + centre(heap) + "\nframes 1");
-    }
-    std::string centre(const std::string& nodeName) {
-        rt::Node* n = node(nodeName);
-        rt::Vec2 p = n->getParent()->convertToWorldSpace(n->getBoundingBox().center());
-        return std::to_string(p.x) + " " + std::to_string(p.y);
+        script("down @button_3\nframes 1\n" + StageRun::moves(n, centre(heap)) + "up " + centre(heap) +
+               "\nframes 1");
     }
     // Scoops all four heaps away and waits for the walls' hint.
     void scoopAll() {
@@ -94,18 +75,6 @@ public:
         playTaps(8);
         scoopAll();
         script("drag @button_4 @house1_6 10\nwait 1");
-    }
-    // The frames, from `from` on, of a sound or an animation.
-    std::vector<int64_t> framesFrom(const char* name, int64_t from) const {
-        std::vector<int64_t> all =
-            std::string(name).find('.') != std::string::npos ? soundFrames(name) : animFrames(name);
-        std::vector<int64_t> out;
-        for (int64_t f : all)
-            if (f >= from) out.push_back(f);
-        return out;
-    }
-    int count(const char* sound, int64_t from = 0) const {
-        return static_cast<int>(framesFrom(sound, from).size());
     }
 };
 
@@ -140,14 +109,7 @@ TEST(SandHouseMaking, EachTapStageFollowsItsTable) {
         const int64_t tap = run.lastDownFrame();
         EXPECT_EQ(run.soundsAt(tap), std::vector<std::string>{kClick});
         run.script("wait 6");
-        std::map<std::string, size_t> seen; // cues of the same name match its frames in turn
-        for (const Cue& cue : row.cues) {
-            const auto frames = run.framesFrom(cue.name, tap);
-            const size_t k = seen[cue.name]++;
-            ASSERT_LT(k, frames.size()) << cue.name << " missing";
-            EXPECT_NEAR(frames[k], tap + run.frames(cue.seconds), 1)
-                << cue.name << " at " << cue.seconds << " s";
-        }
+        run.expectCues(tap, row.cues);
     }
 }
 
@@ -264,16 +226,16 @@ TEST(SandHouseMaking, ThePaintCompletesOnTheMoveThatLiftsTheLastPartAbove250) {
     run.playToPaint();
     const int64_t start = run.frame();
     const std::string target = run.centre("dummy");
-    run.script("down @button_5\nframes 1\n" + moves(29, target) + "up " + target + "\nwait 0.5");
+    run.script("down @button_5\nframes 1\n" + StageRun::moves(29, target) + "up " + target + "\nwait 0.5");
     EXPECT_EQ(run.count(kPaintSound, start), 0) << "the scoop's count went on into the paint";
     EXPECT_EQ(run.node("house1_1")->getOpacity(), 29);
     EXPECT_EQ(run.node("house1_5")->getOpacity(), 29);
     EXPECT_FALSE(run.node("hand_2")->isVisible());
-    run.script("down @button_5\nframes 1\n" + moves(221, target));
+    run.script("down @button_5\nframes 1\n" + StageRun::moves(221, target));
     EXPECT_EQ(run.count(kPaintSound, start), 8);
     EXPECT_EQ(run.node("house1_5")->getOpacity(), 250);
     EXPECT_FALSE(run.house()->paintingDone());
-    run.script(moves(1, target) + "up " + target + "\nwait 0.5");
+    run.script(StageRun::moves(1, target) + "up " + target + "\nwait 0.5");
     EXPECT_TRUE(run.house()->paintingDone());
     EXPECT_EQ(run.node("house1_1")->getOpacity(), 255);
     EXPECT_EQ(run.animsOf("houseMake.csb").back(), "b2_ready");
