@@ -175,6 +175,7 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
     rt::Node* hand = run.node("bg/hand1");
     const int64_t brushStart = run.frame();
     run.script("down @bg/btn3\nframes 1");
+    EXPECT_EQ(run.soundsAt(run.lastDownFrame()), std::vector<std::string>{kSelect});
     EXPECT_TRUE(hand->isVisible());
     EXPECT_TRUE(run.node("bg/btn3/paintParticle")->isVisible());
     run.script("move 200 200\nframes 1");

@@ -201,6 +201,7 @@ TEST(SandHouseMaking, TheWallsDropOnTheFirstTouchingMove) {
     run.scoopAll();
     rt::Node* body = run.node("house1_6");
     run.script("down @button_4\nframes 1");
+    EXPECT_EQ(run.soundsAt(run.lastDownFrame()), std::vector<std::string>{kClick});
     EXPECT_TRUE(body->isVisible());
     EXPECT_EQ(body->getOpacity(), 100);
     EXPECT_EQ(run.animsOf("houseMake.csb").back(), "b0_working");
