@@ -1,5 +1,5 @@
 #include "activities/playground/GamePlaySceneModeling.h"
-#include "game/activities/StageCues.h"
+#include "game/activities/StageRun.h"
 #include "game/frontend/FrontEndHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,49 +18,133 @@ constexpr const char* kRide = "sounds/TKLN/garden-playing/ride-taking.mp3";
 constexpr const char* kHen = "sounds/TKLN/garden-playing/hen-sound.mp3";
 constexpr const char* kEat = "sounds/TKLN/garden-playing/eat1.mp3";
 constexpr const char* kRub = "sounds/TKLN/garden-playing/paint-brush.mp3";
-constexpr const char* kStopAll = Cue::kStopAll;
 
-// The tap stages: the node tapped, the sounds of the tap itself in order, and what follows.
+std::string sound(const char* file) {
+    return std::string("sound ") + file;
+}
+const std::string kScene = "anim GamePlayRepair.csb ";
+const std::string kFeeding = "anim feeding.csb ";
+const std::string kHenAnim = "anim henSkeleton.csb ";
+const std::string kDuckAnim = "anim duckSkeleton.csb ";
+constexpr double kNoStop = -1;
+
+// The tap stages: the node tapped, everything seen and heard from the tap until the next stage opens
+// (the feeding girl's idle loop left out), and when all sounds are stopped.
 struct TapRow {
     int stage;
     const char* node;
-    std::vector<std::string> tapSounds;
     std::vector<Cue> cues;
+    double stopsAll = kNoStop;
 };
 const TapRow kTapStages[] = {
-    {1, "bg/door", {kClick}, {{0, "doorPlaced"}, {1, kNuts}, {1, "nut1Come"}}},
-    {2, "bg/btn1", {kClick}, {{0, "nut1Fix"}, {2.67, kApplied}, {2.67, kReward}, {2.67, "nut2Come"}}},
-    {3, "bg/btn1", {kNuts, kClick}, {{0, "nut2Fix"}, {2.67, kApplied}, {2.67, kReward}, {2.67, "nut3Come"}}},
-    {4, "bg/btn1", {kNuts, kClick}, {{0, "nut3Fix"}, {2.67, kApplied}, {2.67, kReward}, {2.67, "nut4Come"}}},
-    {5, "bg/btn1", {kNuts, kClick}, {{0, "nut4Fix"}, {2.67, kApplied}, {2.67, kReward}}},
+    {1,
+     "bg/door",
+     {{kOnTouch, kScene + "doorPlaced"},
+      {kOnTouch, sound(kClick)},
+      {1, sound(kNuts)},
+      {1, kScene + "nut1Come"}}},
+    {2,
+     "bg/btn1",
+     {{kOnTouch, sound(kClick)},
+      {kOnTouch, kScene + "nut1Fix"},
+      {2.67, sound(kApplied)},
+      {2.67, sound(kReward)},
+      {2.67, kScene + "nut2Come"}}},
+    {3,
+     "bg/btn1",
+     {{kOnTouch, kScene + "nut2Fix"},
+      {kOnTouch, sound(kNuts)},
+      {kOnTouch, sound(kClick)},
+      {2.67, sound(kApplied)},
+      {2.67, sound(kReward)},
+      {2.67, kScene + "nut3Come"}}},
+    {4,
+     "bg/btn1",
+     {{kOnTouch, kScene + "nut3Fix"},
+      {kOnTouch, sound(kNuts)},
+      {kOnTouch, sound(kClick)},
+      {2.67, sound(kApplied)},
+      {2.67, sound(kReward)},
+      {2.67, kScene + "nut4Come"}}},
+    {5,
+     "bg/btn1",
+     {{kOnTouch, kScene + "nut4Fix"},
+      {kOnTouch, sound(kNuts)},
+      {kOnTouch, sound(kClick)},
+      {2.67, sound(kApplied)},
+      {2.67, sound(kReward)}}},
     {6,
      "bg/btn2",
-     {kShower, kSelect, kJump},
-     {{0, "shower"}, {5, kStopAll}, {5, kReward}, {5, kJump}, {5, "spongeCome"}}},
+     {{kOnTouch, sound(kShower)},
+      {kOnTouch, kScene + "shower"},
+      {kOnTouch, sound(kSelect)},
+      {kOnTouch, sound(kJump)},
+      {5, sound(kReward)},
+      {5, sound(kJump)},
+      {5, kScene + "spongeCome"}},
+     5},
 };
 const TapRow kRideAndFeedStages[] = {
-    {10, "playBtn", {kSelect, kRide}, {{0, "playing"}, {7, kStopAll}, {7, kReward}, {7, "playBtn"}}},
-    {11, "playBtn", {kSelect, kRide}, {{0, "playing"}, {7, kStopAll}, {7, kReward}, {7, "playBtn"}}},
+    {10,
+     "playBtn",
+     {{kOnTouch, kScene + "playing"},
+      {kOnTouch, sound(kSelect)},
+      {kOnTouch, sound(kRide)},
+      {7, sound(kReward)},
+      {7, kScene + "playBtn loop"}},
+     7},
+    {11,
+     "playBtn",
+     {{kOnTouch, kScene + "playing"},
+      {kOnTouch, sound(kSelect)},
+      {kOnTouch, sound(kRide)},
+      {7, sound(kReward)},
+      {7, kScene + "playBtn loop"}},
+     7},
     {12,
      "playBtn",
-     {kSelect, kRide},
-     {{0, "playing"}, {7, kStopAll}, {7, "feedingCome"}, {8, kHen}, {8, kReward}}},
+     {{kOnTouch, kScene + "playing"},
+      {kOnTouch, sound(kSelect)},
+      {kOnTouch, sound(kRide)},
+      {7, kScene + "feedingCome"},
+      {8, sound(kHen)},
+      {8, sound(kReward)}},
+     7},
     {13,
      "feeding/bagPart1",
-     {kSelect, kHen},
-     {{0, "henEat1"}, {1, kEat}, {1, "eatingAnim"}, {2, kReward}, {2, "anim1"}}},
+     {{kOnTouch, sound(kSelect)},
+      {kOnTouch, kFeeding + "henEat1"},
+      {kOnTouch, sound(kHen)},
+      {1, sound(kEat)},
+      {1, kHenAnim + "eatingAnim loop"},
+      {2, sound(kReward)},
+      {2, kHenAnim + "anim1 loop"}}},
     {14,
      "feeding/bagPart1",
-     {kSelect, kHen},
-     {{0, "henEat1"}, {1, kEat}, {1, "eatingAnim"}, {2, kHen}, {2, kReward}, {2, "anim1"}}},
+     {{kOnTouch, sound(kSelect)},
+      {kOnTouch, kFeeding + "henEat1"},
+      {kOnTouch, sound(kHen)},
+      {1, sound(kEat)},
+      {1, kHenAnim + "eatingAnim loop"},
+      {2, sound(kHen)},
+      {2, sound(kReward)},
+      {2, kHenAnim + "anim1 loop"}}},
     {15,
      "feeding/bagPart1",
-     {kSelect},
-     {{0, "duckEat1"}, {1, kEat}, {1, "eatingAnim"}, {2, kReward}, {2, "anim"}}},
+     {{kOnTouch, sound(kSelect)},
+      {kOnTouch, kFeeding + "duckEat1"},
+      {1, sound(kEat)},
+      {1, kDuckAnim + "eatingAnim loop"},
+      {2, sound(kReward)},
+      {2, kDuckAnim + "anim loop"}}},
     {16,
      "feeding/bagPart1",
-     {kSelect},
-     {{0, "duckEat1"}, {1, kEat}, {1, "eatingAnim"}, {2, "anim"}, {2, kReward}}},
+     {{kOnTouch, sound(kSelect)},
+      {kOnTouch, kFeeding + "duckEat1"},
+      {1, sound(kEat)},
+      {1, kDuckAnim + "eatingAnim loop"},
+      {2, kDuckAnim + "anim loop"},
+      {2, sound(kReward)}}},
 };
 
 class GardenRun : public StageRun {
@@ -71,14 +155,20 @@ public:
     // exit dialog, made on entry, has been there 3 s.
     void waitForTouches() { script("wait 3.1"); }
 
-    // Taps a row's node and checks the tap's sounds and the cues that follow.
-    void check(const TapRow& row, double waitAfter) {
+    // Taps a row's node and compares what follows with the row, to the frame.
+    void check(const TapRow& row) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
+        script("frames 1"); // clear of the frame that opened the stage
         tap(row.node);
         const int64_t t = lastDownFrame();
-        EXPECT_EQ(soundsAt(t), row.tapSounds);
-        script("wait " + std::to_string(waitAfter));
-        expectCues(t, row.cues);
+        const int64_t end = t + frameOfCue(row.cues.back().at);
+        runUntilFrame(end);
+        EXPECT_EQ(cuesWithout(t, end, "girl2_ani.csb"), expected(row.cues));
+        const auto stops = framesFrom(kStopAll, t + 1);
+        if (row.stopsAll == kNoStop)
+            EXPECT_TRUE(stops.empty());
+        else
+            EXPECT_EQ(stops.at(0), t + frameOfCue(row.stopsAll));
     }
     // Back at rest and bobbing up and down (by up to 8 points) as the hint to take it again.
     void expectBobbingAt(const std::string& path, rt::Vec2 rest) {
@@ -139,12 +229,13 @@ TEST(GardenPlaying, TwoExpressionLoopsAndTheIntroduction) {
 
 TEST(GardenPlaying, EachTapStageFollowsItsTable) {
     GardenRun run;
-    run.waitForTouches();
+    run.script("wait 6"); // the door stays open past the opening voice
     for (const TapRow& row : kTapStages)
-        run.check(row, 6);
+        run.check(row);
+    run.script("wait 1"); // the sponge comes
     run.playTools();
     for (const TapRow& row : kRideAndFeedStages)
-        run.check(row, row.stage == 12 ? 8.5 : row.stage >= 13 ? 2.5 : 7.5);
+        run.check(row);
     run.script("wait 2");
     ASSERT_NE(run.popup(), nullptr);
     EXPECT_EQ(run.popup()->activityNumber(), 9);

@@ -1,5 +1,5 @@
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
-#include "game/activities/StageCues.h"
+#include "game/activities/StageRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +13,70 @@ constexpr const char* kScoopSound = "sounds/TKLN/spa-scene/rubbing-sound.mp3";
 constexpr const char* kPaintSound = "sounds/TKLN/garden-cleaning/paint-brush.mp3";
 constexpr const char* kBoard = "treatment_board.mp3";
 
-// The tap stages, one row each: the hint that opens the stage, the node tapped, and what follows the tap.
+const std::string kScene = "anim houseMake.csb ";
+const std::string kClickCue = std::string("sound ") + kClick;
+const std::string kDecorationCue = std::string("sound ") + kDecoration;
+const std::string kPartCue = std::string("sound ") + kPartVoice;
+const std::string kDigCue = std::string("sound ") + kDig;
+
+// The tap stages, one row each: the hint that opens the stage, the node tapped, and everything seen and
+// heard from the tap until the next stage opens (the girl's idle loop left out). The bucket's row ends
+// with the scoop's coming; the castle's parts show 0.66 s later, checked on their own.
 struct TapRow {
     const char* hint;
     const char* node;
     std::vector<Cue> cues;
 };
 const TapRow kTapStages[] = {
-    {"ready_0", "button_0", {{0.5, "grid_in"}, {0.5, kDecoration}, {1.66, "house_ready"}}},
-    {"house_ready", "btn_0", {{0, "grid_out"}, {0, kDecoration}, {2, kDecoration}, {4, "ready_1"}}},
-    {"ready_1", "button_1", {{0, "dig_0"}, {3.5, kDecoration}, {3.83, kPartVoice}, {3.83, "ready_2"}}},
-    {"ready_2", "button_1", {{0, "dig_1"}, {4, kDecoration}, {4.33, kPartVoice}, {4.33, "ready_3"}}},
-    {"ready_3", "button_1", {{0, "dig_2"}, {3.5, kDecoration}, {3.83, kPartVoice}, {3.83, "ready_4"}}},
+    {"ready_0",
+     "button_0",
+     {{kOnTouch, kClickCue},
+      {0.5, kScene + "grid_in"},
+      {0.5, kDecorationCue},
+      {1.66, kScene + "house_ready loop"}}},
+    {"house_ready",
+     "btn_0",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "grid_out"},
+      {0, kDecorationCue},
+      {2, kDecorationCue},
+      {4, kScene + "ready_1 loop"}}},
+    {"ready_1",
+     "button_1",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "dig_0"},
+      {3.5, kDecorationCue},
+      {3.83, kPartCue},
+      {3.83, kScene + "ready_2 loop"}}},
+    {"ready_2",
+     "button_1",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "dig_1"},
+      {4, kDecorationCue},
+      {4.33, kPartCue},
+      {4.33, kScene + "ready_3 loop"}}},
+    {"ready_3",
+     "button_1",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "dig_2"},
+      {3.5, kDecorationCue},
+      {3.83, kPartCue},
+      {3.83, kScene + "ready_4 loop"}}},
     {"ready_4",
      "button_1",
-     {{0, "dig_3"},
-      {4, kDecoration},
-      {4.33, kPartVoice},
-      {4.33, "sip_in"},
-      {4.33, kDecoration},
-      {5.33, "sip_ready"}}},
-    {"sip_ready", "button_2", {{0, "sip"}, {0, kDig}, {4.66, "balti_ready"}}},
-    {"balti_ready", "balti_1", {{0, "balti_dig"}, {0, kDig}, {3, "sip1_in"}}},
+     {{kOnTouch, kClickCue},
+      {0, kScene + "dig_3"},
+      {4, kDecorationCue},
+      {4.33, kPartCue},
+      {4.33, kScene + "sip_in"},
+      {4.33, kDecorationCue},
+      {5.33, kScene + "sip_ready loop"}}},
+    {"sip_ready",
+     "button_2",
+     {{kOnTouch, kClickCue}, {0, kScene + "sip"}, {0, kDigCue}, {4.66, kScene + "balti_ready loop"}}},
+    {"balti_ready",
+     "balti_1",
+     {{kOnTouch, kClickCue}, {0, kScene + "balti_dig"}, {0, kDigCue}, {3, kScene + "sip1_in"}}},
 };
 
 class SandRun : public StageRun {
@@ -105,12 +147,19 @@ TEST(SandHouseMaking, EachTapStageFollowsItsTable) {
     for (size_t i = 0; i < std::size(kTapStages); ++i) {
         const TapRow& row = kTapStages[i];
         SCOPED_TRACE(std::string("stage ") + std::to_string(i + 1) + " (" + row.node + ")");
-        run.tap(row.node); // the previous row's last cue opened this stage
+        run.script("frames 1"); // clear of the frame that opened the stage
+        run.tap(row.node);
         const int64_t tap = run.lastDownFrame();
-        EXPECT_EQ(run.soundsAt(tap), std::vector<std::string>{kClick});
-        run.script("wait 6");
-        run.expectCues(tap, row.cues);
+        const int64_t end = tap + run.frameOfCue(row.cues.back().at);
+        run.runUntilFrame(end);
+        EXPECT_EQ(run.cuesWithout(tap, end, "girl4.csb"), run.expected(row.cues));
     }
+    // The castle's parts show when the scoop has come.
+    const int64_t bucket = run.lastDownFrame();
+    run.runUntilFrame(bucket + run.frameOfCue(3.66) - 1);
+    EXPECT_FALSE(run.node("house1_0")->isVisible());
+    run.runUntilFrame(bucket + run.frameOfCue(3.66));
+    EXPECT_TRUE(run.node("house1_0")->isVisible());
 }
 
 // The choice: the button decides the shape, only the first hit counts, and the bucket shows that shape's
