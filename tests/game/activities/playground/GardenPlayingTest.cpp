@@ -36,7 +36,30 @@ struct TapRow {
     std::vector<Cue> cues;
     double stopsAll = kNoStop;
 };
-const TapRow kTapStages[] = {
+// A nut after the first: its fixing, the voice and the click at the tap; the next nut comes 2.67 s later.
+TapRow nutRow(int stage, int nut) {
+    const std::string n = std::to_string(nut);
+    return {stage,
+            "bg/btn1",
+            {{kOnTouch, kScene + "nut" + n + "Fix"},
+             {kOnTouch, sound(kNuts)},
+             {kOnTouch, sound(kClick)},
+             {2.67, sound(kApplied)},
+             {2.67, sound(kReward)},
+             {2.67, kScene + "nut" + std::to_string(nut + 1) + "Come"}}};
+}
+// The first two rides: 7 s, then the play button's hint again.
+TapRow rideRow(int stage) {
+    return {stage,
+            "playBtn",
+            {{kOnTouch, kScene + "playing"},
+             {kOnTouch, sound(kSelect)},
+             {kOnTouch, sound(kRide)},
+             {7, sound(kReward)},
+             {7, kScene + "playBtn loop"}},
+            7};
+}
+const std::vector<TapRow> kTapStages = {
     {1,
      "bg/door",
      {{kOnTouch, kScene + "doorPlaced"},
@@ -50,22 +73,8 @@ const TapRow kTapStages[] = {
       {2.67, sound(kApplied)},
       {2.67, sound(kReward)},
       {2.67, kScene + "nut2Come"}}},
-    {3,
-     "bg/btn1",
-     {{kOnTouch, kScene + "nut2Fix"},
-      {kOnTouch, sound(kNuts)},
-      {kOnTouch, sound(kClick)},
-      {2.67, sound(kApplied)},
-      {2.67, sound(kReward)},
-      {2.67, kScene + "nut3Come"}}},
-    {4,
-     "bg/btn1",
-     {{kOnTouch, kScene + "nut3Fix"},
-      {kOnTouch, sound(kNuts)},
-      {kOnTouch, sound(kClick)},
-      {2.67, sound(kApplied)},
-      {2.67, sound(kReward)},
-      {2.67, kScene + "nut4Come"}}},
+    nutRow(3, 2),
+    nutRow(4, 3),
     {5,
      "bg/btn1",
      {{kOnTouch, kScene + "nut4Fix"},
@@ -84,23 +93,9 @@ const TapRow kTapStages[] = {
       {5, kScene + "spongeCome"}},
      5},
 };
-const TapRow kRideAndFeedStages[] = {
-    {10,
-     "playBtn",
-     {{kOnTouch, kScene + "playing"},
-      {kOnTouch, sound(kSelect)},
-      {kOnTouch, sound(kRide)},
-      {7, sound(kReward)},
-      {7, kScene + "playBtn loop"}},
-     7},
-    {11,
-     "playBtn",
-     {{kOnTouch, kScene + "playing"},
-      {kOnTouch, sound(kSelect)},
-      {kOnTouch, sound(kRide)},
-      {7, sound(kReward)},
-      {7, kScene + "playBtn loop"}},
-     7},
+const std::vector<TapRow> kRideAndFeedStages = {
+    rideRow(10),
+    rideRow(11),
     {12,
      "playBtn",
      {{kOnTouch, kScene + "playing"},
