@@ -10,10 +10,6 @@ using namespace rt::actions;
 namespace a = playgroundAssets;
 
 namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 // Rest positions: the sponge in scene coordinates, the brush and the plant tool in bg's.
 constexpr rt::Vec2 kSpongeRest{284, 301};
 constexpr rt::Vec2 kSpongeGone{200, 1100}; // off the top of the screen
@@ -32,7 +28,7 @@ GamePlaySceneModeling::GamePlaySceneModeling() : ActivityScene(kTraits) {}
 GamePlaySceneModeling::~GamePlaySceneModeling() = default;
 
 rt::Timeline* GamePlaySceneModeling::attach(rt::Node* node, std::string_view file) {
-    timelines_.push_back(rt::SceneFile::loadTimeline(str(file)));
+    timelines_.push_back(rt::SceneFile::loadTimeline(file));
     timelines_.back()->startOn(node);
     return timelines_.back().get();
 }
@@ -42,8 +38,8 @@ rt::Timeline* GamePlaySceneModeling::attach(rt::Node* node, std::string_view fil
 
 void GamePlaySceneModeling::onEnter() {
     ActivityScene::onEnter();
-    loopForever(sequence(anim(feedingGirl_, str(a::kBreathing)), wait(2),
-                         anim(feedingGirl_, str(a::kRingMove)), wait(13)));
+    loopForever(
+        sequence(anim(feedingGirl_, a::kBreathing), wait(2), anim(feedingGirl_, a::kRingMove), wait(13)));
     pointingHand_->setVisible(true);
     shakeNode(pointingHand_, 5, 0, 0.2);
 }
@@ -51,7 +47,7 @@ void GamePlaySceneModeling::onEnter() {
 void GamePlaySceneModeling::introduction() {
     shakeNode(hintHand_, 0, 5, 0.2);
     openStage(first_);
-    run(this, sequence(wait(5.5), sound(a::kStart), call([this] { playEffect(str(a::kBirds), true); })));
+    run(this, sequence(wait(5.5), sound(a::kStart), call([this] { playEffect(a::kBirds, true); })));
 }
 
 // --- Stages
@@ -85,22 +81,22 @@ void GamePlaySceneModeling::findNodes() {
     bag_ = rt::SceneFile::node(feeding_, a::kBag);
     feedingHand_ = rt::SceneFile::node(feeding_, a::kFeedingHand);
 
-    girlTimeline()->play(str(a::kBansari), true);
-    secondGirlTimeline()->play(str(a::kBreathing), true);
+    girlTimeline()->play(a::kBansari, true);
+    secondGirlTimeline()->play(a::kBreathing, true);
     feedingTimeline_ = attach(feeding_, a::kFeedingFile);
     feedingGirl_ = attach(rt::SceneFile::node(feeding_, a::kFeedingGirl), a::kSecondGirlFile);
     for (int k = 0; k < 2; ++k) {
         rt::Timeline* duck = attach(rt::SceneFile::node(feeding_, a::kDucks[k]), a::kDuckFile);
-        duck->play(str(a::kDuckIdle), true);
+        duck->play(a::kDuckIdle, true);
         rt::Timeline* hen = attach(rt::SceneFile::node(feeding_, a::kHens[k]), a::kHenFile);
-        hen->play(str(a::kHenIdle), true);
+        hen->play(a::kHenIdle, true);
         if (k == 0) duck_ = duck, hen_ = hen;
     }
 }
 
 ActivityScene::ActionPtr GamePlaySceneModeling::reward() {
     return call([this] {
-        playEffect(str(a::kReward), false);
+        playEffect(a::kReward, false);
         burstEffect()->restart();
     });
 }
@@ -124,21 +120,21 @@ ActivityScene::ActionPtr GamePlaySceneModeling::pointAtBag() {
 void GamePlaySceneModeling::declareRepairStages() {
     first_ = tapStage(door_, [this] {
         pointingHand_->setVisible(false);
-        sceneTimeline()->play(str(a::kDoorPlaced), false);
-        playEffect(str(a::kClick), false);
+        sceneTimeline()->play(a::kDoorPlaced, false);
+        playEffect(a::kClick, false);
         run(this,
             sequence(wait(1), sound(a::kNutsVoice), openNext(), anim(a::kNutCome.name(1)), bob(nutButton_)));
     });
     // Four nuts, one tap each; the nut button comes back for the next one.
     for (int nut = 1; nut <= 4; ++nut)
         tapStage(nutButton_, [this, nut] {
-            if (nut == 1) playEffect(str(a::kClick), false);
+            if (nut == 1) playEffect(a::kClick, false);
             if (nut == 4) nutButton_->stopAllActions();
             nutButton_->setVisible(false);
             sceneTimeline()->play(a::kNutFix.name(nut), false);
             if (nut > 1) {
-                playEffect(str(a::kNutsVoice), false);
-                playEffect(str(a::kClick), false);
+                playEffect(a::kNutsVoice, false);
+                playEffect(a::kClick, false);
             }
             auto fixed = sequence(wait(2.67), sound(a::kAppliedVoice), reward());
             if (nut < 4)
@@ -149,12 +145,12 @@ void GamePlaySceneModeling::declareRepairStages() {
                                    bob(showerButton_), openNext()));
         });
     tapStage(showerButton_, [this] {
-        playEffect(str(a::kShowerSound), true);
+        playEffect(a::kShowerSound, true);
         showerButton_->stopAllActions();
-        sceneTimeline()->play(str(a::kShower), false);
-        playEffect(str(a::kSelect), false);
-        playEffect(str(a::kJump), false);
-        run(this, sequence(wait(5), stopEffects(), reward(), sound(a::kJump), anim(str(a::kSpongeCome)),
+        sceneTimeline()->play(a::kShower, false);
+        playEffect(a::kSelect, false);
+        playEffect(a::kJump, false);
+        run(this, sequence(wait(5), stopEffects(), reward(), sound(a::kJump), anim(a::kSpongeCome),
                            openNext(), bob(sponge_)));
     });
 }
@@ -165,14 +161,14 @@ void GamePlaySceneModeling::declareToolStages() {
         {.tool = {.node = sponge_, .rest = kSpongeRest, .backSeconds = 0.5, .follow = Follow::ScenePoint},
          .target = door_,
          .progress = {.soundEvery = 20,
-                      .sound = str(a::kRubSound),
+                      .sound = a::kRubSound,
                       .done = [this](int) { return wipedClean(drops_); }},
-         .grabbed = [this] { playEffect(str(a::kSelect), false); },
+         .grabbed = [this] { playEffect(a::kSelect, false); },
          .missed = [this] { run(sponge_, sequence(wait(0.5), bob(sponge_))); },
          .react =
              [this] {
                  stopAllEffect();
-                 playEffect(str(a::kReward), false);
+                 playEffect(a::kReward, false);
                  burstEffect()->restart();
                  drops_->setOpacity(0);
                  run(sponge_, sequence(moveTo(1, kSpongeGone), openNext(), bob(brush_)));
@@ -180,13 +176,13 @@ void GamePlaySceneModeling::declareToolStages() {
     rubStage({.tool = {.node = brush_, .rest = kBrushRest, .backSeconds = 0.5},
               .target = door_,
               .progress = {.soundEvery = 20,
-                           .sound = str(a::kRubSound),
+                           .sound = a::kRubSound,
                            .step = [this](int) { hintHand_->setVisible(false); },
                            .done = [this](int) { return wipedClean(oldPaint_); }},
               .grabbed =
                   [this] {
                       hintHand_->setVisible(true);
-                      playEffect(str(a::kSelect), false);
+                      playEffect(a::kSelect, false);
                       paintParticle_->setVisible(true);
                   },
               .missed =
@@ -198,9 +194,9 @@ void GamePlaySceneModeling::declareToolStages() {
               .react =
                   [this] {
                       stopAllEffect();
-                      playEffect(str(a::kReward), false);
+                      playEffect(a::kReward, false);
                       burstEffect()->restart();
-                      playEffect(str(a::kPaintDone), false);
+                      playEffect(a::kPaintDone, false);
                       paintParticle_->setVisible(false);
                       oldPaint_->setOpacity(0);
                       run(brush_, sequence(backToRest(), openNext(), bob(plantTool_)));
@@ -209,7 +205,7 @@ void GamePlaySceneModeling::declareToolStages() {
                .target = plant_,
                .grabbed =
                    [this] {
-                       playEffect(str(a::kSelect), false);
+                       playEffect(a::kSelect, false);
                        plant_->setOpacity(120); // where it goes
                    },
                .missed = [this] { run(plantTool_, sequence(wait(0.5), bob(plantTool_))); },
@@ -217,9 +213,9 @@ void GamePlaySceneModeling::declareToolStages() {
                    [this] {
                        plant_->setOpacity(255);
                        plantTool_->setOpacity(0);
-                       playEffect(str(a::kPlantApplied), false);
-                       run(this, sequence(wait(0.5), reward(), anim(str(a::kSecondPartCome)), wait(2),
-                                          anim(str(a::kPlayReady), true), openNext()));
+                       playEffect(a::kPlantApplied, false);
+                       run(this, sequence(wait(0.5), reward(), anim(a::kSecondPartCome), wait(2),
+                                          anim(a::kPlayReady, true), openNext()));
                    }});
 }
 
@@ -227,15 +223,14 @@ void GamePlaySceneModeling::declarePlayStages() {
     // Three rides, each 7 s long.
     for (int ride = 0; ride < 3; ++ride)
         tapStage(playButton_, [this, ride] {
-            sceneTimeline()->play(str(a::kPlaying), false);
-            playEffect(str(a::kSelect), false);
-            playEffect(str(a::kRide), true);
+            sceneTimeline()->play(a::kPlaying, false);
+            playEffect(a::kSelect, false);
+            playEffect(a::kRide, true);
             if (ride < 2)
-                run(this,
-                    sequence(wait(7), stopEffects(), reward(), anim(str(a::kPlayReady), true), openNext()));
+                run(this, sequence(wait(7), stopEffects(), reward(), anim(a::kPlayReady, true), openNext()));
             else
-                run(this, sequence(wait(7), stopEffects(), anim(str(a::kFeedingCome)), wait(1),
-                                   sound(a::kHen), reward(), openNext(), pointAtBag()));
+                run(this, sequence(wait(7), stopEffects(), anim(a::kFeedingCome), wait(1), sound(a::kHen),
+                                   reward(), openNext(), pointAtBag()));
         });
     // The feed bag is tested in the feeding corner's own space, against the scene point as it is.
     const Hit inFeeding{.rule = HitRule::ReportedBox};
@@ -243,13 +238,12 @@ void GamePlaySceneModeling::declarePlayStages() {
         const bool hen = meal < 2;
         tapStage({.node = bag_, .hit = inFeeding, .react = [this, meal, hen] {
                       feedingHand_->setVisible(false);
-                      playEffect(str(a::kSelect), false);
-                      feedingTimeline_->play(str(hen ? a::kHenEat : a::kDuckEat), false);
-                      if (hen) playEffect(str(a::kHen), false);
+                      playEffect(a::kSelect, false);
+                      feedingTimeline_->play(hen ? a::kHenEat : a::kDuckEat, false);
+                      if (hen) playEffect(a::kHen, false);
                       rt::Timeline* bird = hen ? hen_ : duck_;
-                      const std::string idle = str(hen ? a::kHenIdle : a::kDuckIdle);
-                      auto eats =
-                          sequence(wait(1), sound(a::kEat), anim(bird, str(a::kEating), true), wait(1));
+                      const std::string_view idle = hen ? a::kHenIdle : a::kDuckIdle;
+                      auto eats = sequence(wait(1), sound(a::kEat), anim(bird, a::kEating, true), wait(1));
                       switch (meal) {
                       case 0:
                       case 2:

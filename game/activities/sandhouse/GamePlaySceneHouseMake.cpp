@@ -11,10 +11,6 @@ using namespace rt::actions;
 namespace a = sandHouseAssets;
 
 namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 // Where the tools go back to (scene coordinates, which the scene root's are).
 constexpr rt::Vec2 kScoopRest{603.15f, 83.61f};
 constexpr rt::Vec2 kWallsToolRest{55.4f, 456.12f};
@@ -48,7 +44,7 @@ bool GamePlaySceneHouseMake::init(rt::PhysicsWorld* world) {
     if (!ActivityScene::init(world)) return false;
     dust_ = rt::SceneFile::node(sceneRoot(), a::kDust);
     if (auto* dust = dynamic_cast<rt::ParticleSystem*>(dust_)) dust->stop();
-    sunTimeline_ = rt::SceneFile::loadTimeline(str(a::kSunFile));
+    sunTimeline_ = rt::SceneFile::loadTimeline(a::kSunFile);
     return true;
 }
 
@@ -61,9 +57,9 @@ rt::Node* GamePlaySceneHouseMake::n(std::string_view name) const {
 
 void GamePlaySceneHouseMake::introduction() {
     runStagePopup(startStage_);
-    run(this, sequence(anim(sunTimeline_.get(), str(a::kSunMove), true), wait(11), sound(a::kStart)));
+    run(this, sequence(anim(sunTimeline_.get(), a::kSunMove, true), wait(11), sound(a::kStart)));
     rt::Timeline* girl = girlTimeline();
-    loopForever(sequence(anim(girl, str(a::kWater)), wait(2.5), anim(girl, str(a::kBreathing)), wait(2.5)));
+    loopForever(sequence(anim(girl, a::kWater), wait(2.5), anim(girl, a::kBreathing), wait(2.5)));
     for (rt::Node* hand : hands_)
         shakeNode(hand, 5, 0, 0.2);
 }
@@ -133,23 +129,23 @@ void GamePlaySceneHouseMake::declareTapStages() {
                         sound(a::kDecorationVoice), wait(0.33), sound(a::kPartDone));
     };
 
-    startStage_ = tapStage(
-        {.node = start_, .hint = str(a::kReadyStart), .react = [this] {
-             stageClick();
-             startOver();
-             run(start_, sequence(wait(0.5), anim(str(a::kGridIn)), sound(a::kDecorationVoice), wait(1.16),
-                                  call([this] { start_->setVisible(false); }), call([this] {
-                                      for (StageId s : shapeStages_)
-                                          openStage(s);
-                                  })));
-         }});
+    startStage_ = tapStage({.node = start_, .hint = a::kReadyStart, .react = [this] {
+                                stageClick();
+                                startOver();
+                                run(start_, sequence(wait(0.5), anim(a::kGridIn), sound(a::kDecorationVoice),
+                                                     wait(1.16), call([this] { start_->setVisible(false); }),
+                                                     call([this] {
+                                                         for (StageId s : shapeStages_)
+                                                             openStage(s);
+                                                     })));
+                            }});
     // One choice between three buttons: the first one hit closes the other two.
     for (int b = 0; b < 3; ++b)
         shapeStages_[b] = tapStage(
-            {.node = shapeButtons_[b], .hint = b == 0 ? str(a::kHouseReady) : "", .react = [this, b] {
+            {.node = shapeButtons_[b], .hint = b == 0 ? a::kHouseReady : "", .react = [this, b] {
                  stageClick();
                  chooseShape(b);
-                 run(shapeButtons_[b], sequence(anim(str(a::kGridOut)), sound(a::kDecorationVoice), wait(2),
+                 run(shapeButtons_[b], sequence(anim(a::kGridOut), sound(a::kDecorationVoice), wait(2),
                                                 sound(a::kDecorationVoice), wait(2), open(spadeStage_)));
              }});
     // Four digs with the spade, each with a hint of its own.
@@ -162,21 +158,21 @@ void GamePlaySceneHouseMake::declareTapStages() {
                           if (d < 3)
                               run(spade_, sequence(std::move(steps), openNext()));
                           else
-                              run(spade_, sequence(std::move(steps), anim(str(a::kSieveIn)),
+                              run(spade_, sequence(std::move(steps), anim(a::kSieveIn),
                                                    sound(a::kDecorationVoice), wait(1), openNext()));
                       }});
         if (d == 0) spadeStage_ = id;
     }
     rt::Node* sieve = n(a::kSieve);
-    tapStage({.node = sieve, .hint = str(a::kSieveReady), .react = [this, sieve] {
+    tapStage({.node = sieve, .hint = a::kSieveReady, .react = [this, sieve] {
                   stageClick();
-                  run(sieve, sequence(anim(str(a::kSift)), sound(a::kDigSound), wait(4.66), openNext()));
+                  run(sieve, sequence(anim(a::kSift), sound(a::kDigSound), wait(4.66), openNext()));
               }});
     rt::Node* bucket = n(a::kBucket);
-    tapStage({.node = bucket, .hint = str(a::kBucketReady), .react = [this, bucket] {
+    tapStage({.node = bucket, .hint = a::kBucketReady, .react = [this, bucket] {
                   stageClick();
-                  run(bucket, sequence(anim(str(a::kBucketDig)), sound(a::kDigSound), wait(3),
-                                       anim(str(a::kScoopIn)), wait(0.66), call([this] {
+                  run(bucket, sequence(anim(a::kBucketDig), sound(a::kDigSound), wait(3), anim(a::kScoopIn),
+                                       wait(0.66), call([this] {
                                            for (rt::Node* part : shapes_[shape_].built)
                                                part->setVisible(true);
                                        }),
@@ -197,7 +193,7 @@ void GamePlaySceneHouseMake::declareScoopStages() {
             {.tool = {.node = scoop_, .rest = kScoopRest, .grabEndsTouchDown = true},
              .target = heaps_[heap],
              .progress = {.soundEvery = 30,
-                          .sound = str(a::kScoopSound),
+                          .sound = a::kScoopSound,
                           .step = [this,
                                    heap](int) { heaps_[heap]->setOpacity(heaps_[heap]->getOpacity() - 1); },
                           .done = [this, heap](int) { return heaps_[heap]->getOpacity() < 10; }},
@@ -231,9 +227,9 @@ void GamePlaySceneHouseMake::afterHeap() {
         return;
     }
     // The heaps are gone: the walls come next, and the house grows to its size.
-    run(this, sequence(open(wallsStage_, ""), anim(str(a::kScoopOut)), wait(2), call([this] {
+    run(this, sequence(open(wallsStage_, ""), anim(a::kScoopOut), wait(2), call([this] {
                            if (sandIndex_ != 4) return;
-                           sceneTimeline()->play(str(a::kHouseBodyReady), true);
+                           sceneTimeline()->play(a::kHouseBodyReady, true);
                            for (rt::Node* part : parts_)
                                part->setScale(1.0f);
                        })));
@@ -243,11 +239,11 @@ void GamePlaySceneHouseMake::declareToolStages() {
     wallsStage_ =
         dragStage({.tool = {.node = wallsTool_,
                             .rest = kWallsToolRest,
-                            .heldHint = str(a::kHouseBodyWorking),
+                            .heldHint = a::kHouseBodyWorking,
                             .heldHintLoops = false,
                             .grabEndsTouchDown = true},
                    .target = shapes_[0].walls,
-                   .hint = str(a::kHouseBodyReady),
+                   .hint = a::kHouseBodyReady,
                    .grabbed =
                        [this] {
                            stageClick();
@@ -266,7 +262,7 @@ void GamePlaySceneHouseMake::declareToolStages() {
     paintStage_ = rubStage({.tool = {.node = paintTool_, .rest = kPaintToolRest, .grabEndsTouchDown = true},
                             .target = paintTarget_,
                             .progress = {.soundEvery = 30,
-                                         .sound = str(a::kPaintSound),
+                                         .sound = a::kPaintSound,
                                          .step =
                                              [this](int) {
                                                  for (rt::Node* part : shapes_[shape_].painted)
@@ -304,11 +300,11 @@ void GamePlaySceneHouseMake::declareToolStages() {
     for (int p = 0; p < 2; ++p)
         dragStage({.tool = {.node = plantTool_,
                             .rest = kPlantToolRest,
-                            .heldHint = str(a::kPlantWorking),
+                            .heldHint = a::kPlantWorking,
                             .heldHintLoops = false,
                             .grabEndsTouchDown = true},
                    .target = plants_[p],
-                   .hint = str(a::kPlantReady),
+                   .hint = a::kPlantReady,
                    .grabbed =
                        [this, p] {
                            stageClick();
@@ -325,9 +321,9 @@ void GamePlaySceneHouseMake::declareToolStages() {
                                run(plantTool_, sequence(backToRest(), reward(),
                                                         call([this] { ++sandIndex_; }), openNext()));
                            else
-                               run(plantTool_, sequence(backToRest(), reward(), anim(str(a::kHouseDone)),
-                                                        wait(1), call([this] { start_->setVisible(true); }),
-                                                        open(startStage_, str(a::kReadyAgain))));
+                               run(plantTool_, sequence(backToRest(), reward(), anim(a::kHouseDone), wait(1),
+                                                        call([this] { start_->setVisible(true); }),
+                                                        open(startStage_, std::string(a::kReadyAgain))));
                        }});
 }
 
