@@ -352,13 +352,16 @@ void ActivityScene::miss(StageId i) {
     if (!s.tool.restPicture.empty())
         if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node)) sprite->setTexture(s.tool.restPicture);
     react(i, s.missed);
-    // Back to rest over time, then the hint again while the stage is still open.
+    // Back to rest over time, then the hint again while the stage is still open (a hint that is not a
+    // timeline animation, such as a bobbing of the tool, is the activity's `rested`).
     std::vector<ActionPtr> steps;
     steps.push_back(moveTo(s.tool.backSeconds, s.rest));
     if (s.tool.pauseAfterBack > 0) steps.push_back(wait(s.tool.pauseAfterBack));
     steps.push_back(call([this, i] {
         Stage& again = stage(i);
-        if (again.ready && !again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        if (!again.ready) return;
+        if (!again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        react(i, again.rested);
     }));
     s.tool.node->runAction(sequence(std::move(steps)));
 }
@@ -450,6 +453,7 @@ StageId ActivityScene::dragStage(DragSpec spec) {
                      .dropOn = spec.dropOn,
                      .grabbed = std::move(spec.grabbed),
                      .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
                      .react = std::move(spec.react)});
 }
 
@@ -463,6 +467,7 @@ StageId ActivityScene::rubStage(RubSpec spec) {
                      .progress = std::move(spec.progress),
                      .grabbed = std::move(spec.grabbed),
                      .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
                      .react = std::move(spec.react)});
 }
 

@@ -118,6 +118,7 @@ struct DragSpec {
     rt::Timeline* timeline = nullptr;
     std::function<void()> grabbed; // after the frame's part of a grab (picture, held hint)
     std::function<void()> missed;  // after the tool left the hand elsewhere, before it goes back
+    std::function<void()> rested;  // back at rest after a miss, the stage still open (beside the hint)
     std::function<void()> react;   // the drop: the stage's flag is already cleared
 };
 
@@ -130,6 +131,7 @@ struct RubSpec {
     rt::Timeline* timeline = nullptr;
     std::function<void()> grabbed;
     std::function<void()> missed; // the tool released before the rub was done, before it goes back
+    std::function<void()> rested; // back at rest after a miss, the stage still open (beside the hint)
     std::function<void()> react;  // the rub is done: the flag is cleared, the count back at 0
 };
 
@@ -148,7 +150,7 @@ struct Stage {
     Overlap overlap = Overlap::Reported;
     DropOn dropOn = DropOn::Move;
     Progress progress;
-    std::function<void()> grabbed, missed, react;
+    std::function<void()> grabbed, missed, rested, react;
 
     bool ready = false;
     bool held = false; // the tool is in the hand (or the finger rubs)

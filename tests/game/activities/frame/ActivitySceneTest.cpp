@@ -73,7 +73,8 @@ public:
     }
     MiniActivity() : ActivityScene(kTraits) {}
 
-    std::vector<int> steps; // the counts the rub's step saw
+    std::vector<int> steps;      // the counts the rub's step saw
+    std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
     int ambient = 0;
     void open(StageId i) { openStage(i); }
 
@@ -106,10 +107,12 @@ protected:
                    .overlap = Overlap::World, // the tool is on a shelf, the basket is not
                    .dropOn = gOptions.dropOn,
                    .hint = "b_ready",
-                   .react = [this, dummy] {
-                       run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
-                       run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
-                   }});
+                   .rested = [this] { rested.push_back(rt::Director::instance().getFrameCount()); },
+                   .react =
+                       [this, dummy] {
+                           run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
+                           run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
+                       }});
         rubStage(
             {.tool = {.node = rt::SceneFile::node(root, "pen")},
              .target = c,
@@ -361,10 +364,12 @@ TEST(ActivityFrame, AMissedToolGoesBackOverTimeThenLoopsTheHintAgain) {
     EXPECT_TRUE(near(b->getPosition(), {50, 50}));
     run.script("wait 0.5");
     EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause";
+    EXPECT_EQ(run.layer<MiniActivity>()->rested, std::vector<int64_t>{up + run.frames(0.4)});
     EXPECT_TRUE(run.stageOf(1).ready);
     // Picked up again on its way back, it stays in the hand.
     run.script("down @b\nmove 300 500\nup 300 500\nframes 2\ndown @b\nframes 6");
     EXPECT_TRUE(run.stageOf(1).held);
+    EXPECT_EQ(run.layer<MiniActivity>()->rested.size(), 1u) << "it never got back to rest";
     run.script("move @basket\nup @basket\nwait 1");
     EXPECT_TRUE(run.played("b_in"));
 }
