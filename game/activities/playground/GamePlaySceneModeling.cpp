@@ -101,8 +101,12 @@ ActivityScene::ActionPtr GamePlaySceneModeling::reward() {
     });
 }
 
+void GamePlaySceneModeling::bobHint(rt::Node* node) {
+    shakeNode(node, 0, 8, 0.2);
+}
+
 ActivityScene::ActionPtr GamePlaySceneModeling::bob(rt::Node* node) {
-    return call([this, node] { shakeNode(node, 0, 8, 0.2); });
+    return call([this, node] { bobHint(node); });
 }
 
 ActivityScene::ActionPtr GamePlaySceneModeling::stopEffects() {
@@ -164,7 +168,7 @@ void GamePlaySceneModeling::declareToolStages() {
                       .sound = a::kRubSound,
                       .done = [this](int) { return wipedClean(drops_); }},
          .grabbed = [this] { playEffect(a::kSelect, false); },
-         .missed = [this] { run(sponge_, sequence(wait(0.5), bob(sponge_))); },
+         .rested = [this] { bobHint(sponge_); },
          .react =
              [this] {
                  stopAllEffect();
@@ -189,8 +193,8 @@ void GamePlaySceneModeling::declareToolStages() {
                   [this] {
                       hintHand_->setVisible(false);
                       paintParticle_->setVisible(false);
-                      run(brush_, sequence(wait(0.5), bob(brush_)));
                   },
+              .rested = [this] { bobHint(brush_); },
               .react =
                   [this] {
                       stopAllEffect();
@@ -208,7 +212,7 @@ void GamePlaySceneModeling::declareToolStages() {
                        playEffect(a::kSelect, false);
                        plant_->setOpacity(120); // where it goes
                    },
-               .missed = [this] { run(plantTool_, sequence(wait(0.5), bob(plantTool_))); },
+               .rested = [this] { bobHint(plantTool_); },
                .react =
                    [this] {
                        plant_->setOpacity(255);

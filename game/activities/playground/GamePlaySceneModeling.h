@@ -39,6 +39,7 @@ private:
     // "sounds/competion.mp3" with the big burst.
     ActionPtr reward();
     // The node bobs up and down: a hint to touch it.
+    void bobHint(rt::Node* node);
     ActionPtr bob(rt::Node* node);
     ActionPtr stopEffects();
     // The pointing hand of the feeding corner shown again over the bag.

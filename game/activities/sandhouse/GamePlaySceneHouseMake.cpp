@@ -202,11 +202,8 @@ void GamePlaySceneHouseMake::declareScoopStages() {
                      stageClick();
                      hands_[heap]->setVisible(true);
                  },
-             .missed =
-                 [this, heap] {
-                     hands_[heap]->setVisible(false);
-                     run(scoop_, sequence(wait(0.2), shake(scoop_, 10, 0, 0.5)));
-                 },
+             .missed = [this, heap] { hands_[heap]->setVisible(false); },
+             .rested = [this] { shakeNode(scoop_, 10, 0, 0.5); },
              .react = [this, heap] { clearHeap(heap); }});
 }
 
@@ -285,11 +282,8 @@ void GamePlaySceneHouseMake::declareToolStages() {
                                     for (rt::Node* part : shapes_[shape_].painted)
                                         part->setVisible(true);
                                 },
-                            .missed =
-                                [this] {
-                                    hands_[2]->setVisible(false);
-                                    run(paintTool_, sequence(wait(0.2), shake(paintTool_, 0, 10, 0.5)));
-                                },
+                            .missed = [this] { hands_[2]->setVisible(false); },
+                            .rested = [this] { shakeNode(paintTool_, 0, 10, 0.5); },
                             .react =
                                 [this] {
                                     paintTool_->stopAllActions();

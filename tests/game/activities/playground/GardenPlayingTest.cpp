@@ -171,6 +171,7 @@ public:
         EXPECT_FLOAT_EQ(p.x, rest.x) << path;
         EXPECT_GE(p.y, rest.y - 0.01f) << path;
         EXPECT_LE(p.y, rest.y + 8.01f) << path;
+        EXPECT_GT(node(path)->getNumberOfRunningActions(), 0u) << path << " is not bobbing";
     }
     void playRepairs() {
         waitForTouches();

@@ -213,6 +213,10 @@ TEST(SandHouseMaking, TheScoopClearsTheHeapsInTheirOrder) {
     const int64_t start = run.frame();
     run.scoop("sand_3", 100);
     run.script("wait 0.5");
+    // Back in 0.2 s, then shaking again: 10 points to the right over 0.5 s.
+    EXPECT_NEAR(run.node("button_3")->getPosition().x, 603.15f + 10 * 0.3f / 0.5f, 1.0);
+    EXPECT_NEAR(run.node("button_3")->getPosition().y, 83.61f, 0.01);
+
     run.scoop("sand_3", 145);
     EXPECT_EQ(run.node("sand_3")->getOpacity(), 10);
     EXPECT_TRUE(run.node("sand_3")->isVisible());
