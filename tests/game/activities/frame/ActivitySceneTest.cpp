@@ -223,24 +223,13 @@ TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
 }
 
 TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
-    const bool hub = sceneRegistry::has("GamePlaySceneSelection");
     for (const Phase& phase : kPhases) {
         SCOPED_TRACE(phase.name);
         MiniRun run;
         run.script(phase.script);
         run.harness.trace.clear();
         run.script("tap 800 550");
-        const int64_t tap = run.lastDownFrame();
-        if (hub) {
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), tap);
-        } else {
-            // Until the hub exists the child stays, with everything working.
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlaySceneSelection is not built yet"),
-                      tap);
-            EXPECT_TRUE(run.mini()->isSceneTouchEnable());
-            run.script("tap 880 550");
-            EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
-        }
+        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), run.lastDownFrame());
     }
 }
 
