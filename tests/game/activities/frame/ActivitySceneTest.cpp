@@ -179,10 +179,6 @@ struct Options {
 bool near(rt::Vec2 a, rt::Vec2 b) {
     return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
 }
-rt::Vec2 worldCentre(rt::Node* n) {
-    const rt::Size s = n->getContentSize();
-    return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
-}
 
 // --- Leaving ----------------------------------------------------------------------------------------------
 
@@ -327,7 +323,7 @@ TEST(ActivityFrame, AGrabbedToolFollowsAndDropsOnTheFirstMoveThatOverlapsTheTarg
     EXPECT_EQ(run.pictures("b"), std::vector<std::string>{"next_btn.png"}) << "the held picture";
     EXPECT_EQ(run.sceneAnims().back(), "hand") << "the held hint";
     run.script("move 600 400");
-    EXPECT_TRUE(near(worldCentre(b), {600, 400})) << "placed at the finger, not moved by its delta";
+    EXPECT_TRUE(near(run.centre("b"), {600, 400})) << "placed at the finger, not moved by its delta";
     EXPECT_FALSE(run.played("b_in"));
     run.script("move @basket");
     const int64_t drop = run.frame();
@@ -405,8 +401,7 @@ TEST(ActivityFrame, ToolRulesChosenPerStage) {
         MiniRun run;
         run.toDrag();
         run.script(c.script);
-        EXPECT_TRUE(near(worldCentre(run.node("b")), c.worldAfter))
-            << worldCentre(run.node("b")).x << ", " << worldCentre(run.node("b")).y;
+        EXPECT_TRUE(near(run.centre("b"), c.worldAfter)) << run.centre("b").x << ", " << run.centre("b").y;
         run.script("frames 1");
         EXPECT_EQ(run.played("b_in"), c.dropped);
     }
