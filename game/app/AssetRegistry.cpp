@@ -3,6 +3,7 @@
 #include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
 #include "activities/invitation/InvitationAssets.h"
+#include "activities/spa/SpaAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
@@ -21,6 +22,7 @@ constexpr const Manifest* kManifests[] = {
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
     &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
     &exitMenuAssets::kManifest, &mainAdAssets::kManifest,    &invitationAssets::kManifest,
+    &spaAssets::kManifest,
 };
 } // namespace
 
