@@ -58,7 +58,6 @@ inline constexpr std::string_view kSpongeHeldPicture = "mainDress/spunch_0.png";
 
 // --- Sounds
 // -------------------------------------------------------------------------------------------------
-inline constexpr std::string_view kClick = "button_1.mp3";
 inline constexpr std::string_view kStart = "sounds/TKLN/spa-scene/speaking/start.mp3";
 inline constexpr std::string_view kToolShown = "sounds/TKLN/invitation-making/decoration-apply.mp3";
 inline constexpr std::string_view kShowerSound = "sounds/TKLN/spa-scene/shower.mp3";
@@ -88,9 +87,8 @@ inline constexpr assets::SceneFileNeeds kScenes[] = {
     {kFile, kSetNodes, kSceneAnimations}, {kSecondFile, {}, kTreatmentAnimations},
     {kGirlFiles[0], kGirlNodes, {}},      {kGirlFiles[1], kGirlNodes, {}},
     {kTreeFile, {}, kSceneryAnimations},  {kBallFile, {}, kSceneryAnimations}};
-inline constexpr std::string_view kFiles[] = {kSpongePicture, kSpongeHeldPicture, kClick,
-                                              kStart,         kToolShown,         kShowerSound,
-                                              kRubbing,       kWellDone,          kScissorsVoice};
+inline constexpr std::string_view kFiles[] = {kSpongePicture, kSpongeHeldPicture, kStart,    kToolShown,
+                                              kShowerSound,   kRubbing,           kWellDone, kScissorsVoice};
 inline constexpr assets::Manifest kManifest{"spa", kFiles, {}, kScenes};
 
 } // namespace spaAssets
