@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -78,6 +80,11 @@ public:
         return out;
     }
     GamePlaySceneSpa* spa() const { return layer<GamePlaySceneSpa>(); }
+
+    // Started in the selection hub instead.
+    struct Hub : ActivityRun {
+        Hub() : ActivityRun("GamePlaySceneSelection") {}
+    };
 };
 
 // Frames are compared to within one frame: a tenth of a second is three.
@@ -209,6 +216,171 @@ TEST(Spa, EveryStageOfBothTreatmentsAsItsTableSays) {
             EXPECT_EQ(number->getPictureFile(), kLevelUpPicture);
         }
     }
+}
+
+// A rub may take several touches: moves away from the target count nothing, a release keeps what was
+// done, and the stage still completes on the move its row says, counted over all the touches. The soap
+// hand goes back to rest when let go; the sponge stays where it was let go, with its normal picture.
+TEST(Spa, ARubSplitAcrossTouchesStillCompletesOnItsMove) {
+    struct Case {
+        int stage;
+        int awayMoves, firstMoves; // the first touch: moves away from the target, then over it
+        const char* progressAfterFirst;
+    } cases[] = {{2, 20, 80, "foam 0.4801"}, {4, 20, 100, "mask opacity 100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        const StageRow& s = kStages[static_cast<size_t>(c.stage - 1)];
+        SpaRun run;
+        run.playTo(0, c.stage);
+        rt::Node* tool = run.node(s.tool);
+        std::string first = std::string("down @") + s.tool + "\n";
+        for (int k = 0; k < c.awayMoves; ++k)
+            first += "move 820 120\nframes 1\n";
+        for (int k = 0; k < c.firstMoves; ++k)
+            first += std::string("move @") + s.target + "\nframes 1\n";
+        run.script(first + "up @" + s.target);
+        const int64_t up = run.frame();
+        const std::vector<int64_t> firstMoves = run.movesSinceDown();
+        std::vector<int64_t> expectedRubs;
+        for (int k = 30; k <= c.firstMoves; k += 30)
+            expectedRubs.push_back(firstMoves[static_cast<size_t>(c.awayMoves + k - 1)]);
+        EXPECT_EQ(run.soundFramesFrom(kRubbing, firstMoves.front()), expectedRubs)
+            << "only the moves over the target count";
+        if (c.stage == 2)
+            EXPECT_NEAR(run.spa()->foamScale(0), 0.0001f + 80 * 0.006f, 1e-4f) << c.progressAfterFirst;
+        else
+            EXPECT_EQ(run.node("girl/centerB/bodyB/faceB/mask")->getOpacity(), 100) << c.progressAfterFirst;
+
+        // Let go: the stage stays open and shows its hint again 0.2 s later.
+        run.script("wait 0.5");
+        EXPECT_TRUE(run.soundFramesFrom(kWellDone, firstMoves.front()).empty());
+        expectFrame(run.animFramesOn("spa.csb", s.hint).back(), up + run.frames(0.2), "the hint again");
+        if (c.stage == 2) {
+            EXPECT_EQ(tool->getPosition(), rt::Vec2(kHandRest[0], kHandRest[1]))
+                << "the hand is back at rest";
+        } else {
+            EXPECT_EQ(tool->getPosition(), run.node("dumy1")->getPosition())
+                << "the sponge stays where it was let go";
+            EXPECT_EQ(run.pictures("item_1"),
+                      (std::vector<std::string>{"mainDress/spunch_0.png", "mainDress/spunch.png"}));
+            EXPECT_EQ(run.node("hand")->getPosition(), rt::Vec2(kSpongeRest[0], kSpongeRest[1]))
+                << "the hand, not the sponge, goes to the sponge's rest";
+            EXPECT_EQ(run.animFramesOn("spa.csb", "hand1").back(), up) << "the sponge's last shake";
+        }
+
+        // Grabbed again where it lies, the rest of the moves complete it.
+        const int rest = s.touchingMoves - c.firstMoves;
+        run.script(std::string("rub @") + s.tool + " @" + s.target + " " + std::to_string(rest - 1));
+        const std::vector<int64_t> second = run.movesSinceDown();
+        EXPECT_EQ(run.soundFramesFrom(kWellDone, second.front()), std::vector<int64_t>{second.back()})
+            << "on move " << s.touchingMoves << " in all";
+        run.waitFor(s.nextHint);
+    }
+}
+
+TEST(Spa, ATouchDownTurnsTheFirstGirlsEyeAMoveTurnsBothAndTheyComeBackOnRelease) {
+    SpaRun run;
+    run.script("wait 3.1"); // the exit dialog keeps the gate closed for its first 3 s
+    const std::string lensPath = "girl/centerB/bodyB/faceB/lensB/lens";
+    rt::Node* lens[2] = {run.node(lensPath), run.node("spa2/" + lensPath)};
+    const rt::Vec2 rest[2] = {lens[0]->getPosition(), lens[1]->getPosition()};
+    run.script("down 900 100");
+    EXPECT_NE(lens[0]->getPosition(), rest[0]) << "the first girl looks";
+    EXPECT_EQ(lens[1]->getPosition(), rest[1]) << "the second does not, on a touch down";
+    run.script("move 100 100");
+    EXPECT_NE(lens[0]->getPosition(), rest[0]);
+    EXPECT_NE(lens[1]->getPosition(), rest[1]) << "a move turns the second girl's eye, even out of view";
+    run.script("up 100 100");
+    EXPECT_EQ(lens[0]->getPosition(), rest[0]);
+    EXPECT_EQ(lens[1]->getPosition(), rest[1]);
+}
+
+// The second set's taps and drags take the touch point as it is and compare it with the boxes of the
+// set's nodes as the set reports them. With the set moved off the scene's coordinates (which the scene
+// file never does), the fixture shows it: the tool's visible place misses, its reported place hits.
+TEST(Spa, TheSecondSetTakesTouchPointsAsTheyAre) {
+    SpaRun run;
+    run.playTo(1, 1);
+    run.node("spa2")->setPosition(100, 0);
+    rt::Node* shampoo = run.node("spa2/item_0");
+    const rt::Vec2 reported = shampoo->getPosition();
+    run.script("tap " + std::to_string(reported.x + 100) + " " +
+               std::to_string(reported.y)); // where it is seen
+    EXPECT_TRUE(run.animFramesOn("spa2.csb", "shampo").empty());
+    run.script("tap " + std::to_string(reported.x) + " " + std::to_string(reported.y));
+    EXPECT_EQ(run.animFramesOn("spa2.csb", "shampo").size(), 1u);
+
+    run.waitFor("hand_ready");
+    rt::Node* hand = run.node("spa2/hand");
+    const rt::Vec2 head = run.node("spa2/dumy")->getPosition();
+    run.script("down " + std::to_string(kHandRest[0]) + " " + std::to_string(kHandRest[1]) + "\nmove " +
+               std::to_string(head.x) + " " + std::to_string(head.y));
+    EXPECT_EQ(hand->getPosition(), head) << "placed at the touch point itself";
+    EXPECT_NEAR(run.spa()->foamScale(1), 0.0061f, 1e-5f) << "a touching move, by the reported boxes";
+    EXPECT_NEAR(run.spa()->foamScale(0), 1.0021f, 1e-3f) << "the first girl's foam is done and stays";
+}
+
+// Where a leaving button's press shows: the target scene built, or the frame's note that it is not.
+int64_t leftFor(const SpaRun& run, const std::string& target) {
+    const int64_t built = run.harness.trace.frameOf("scene", "name", target);
+    return built >= 0 ? built : run.harness.trace.frameOf("log", "text", target + " is not built yet");
+}
+
+TEST(Spa, TheNextButtonLeavesAtOnceAndHomeLeadsToTheHub) {
+    struct Phase {
+        const char* name;
+        const char* script;
+    } phases[] = {
+        {"during the introduction", "wait 3.1"},
+        {"with the soap hand held", "until anim hand_ready 20\ndown @hand\nmove @dumy"},
+        {"during the shower",
+         "until anim hand_ready 20\nrub @hand @dumy 166\nuntil anim shawer_ready 2\ntap @item_2\nwait 2"},
+    };
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(p.name);
+        SpaRun run;
+        if (std::string(p.name) != "during the introduction") run.playTo(0, 1), run.tap("item_0");
+        run.script(p.script);
+        run.script("tap 140 550");
+        EXPECT_EQ(leftFor(run, "GamePlaySceneMakeUp"), run.lastDownFrame());
+    }
+    SpaRun run;
+    run.playTo(0, 3);
+    run.script("tap 60 550\nwait 1");
+    EXPECT_EQ(leftFor(run, "GamePlaySceneSelection"), run.lastDownFrame());
+}
+
+// The playthrough CI runs: from the hub's spa board, both girls, the popup with number 5 and its next
+// button, which leads to make-up.
+TEST(Spa, PlaythroughFromTheHubToTheNextActivity) {
+    std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/spa.script");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    const size_t next = script.find("tap @levelUpMenu.csb/bg/next");
+    ASSERT_NE(next, std::string::npos);
+    SpaRun::Hub run;
+    run.script(script.substr(0, next));
+    std::vector<std::string> hints;
+    for (const std::string timeline : {"spa.csb", "spa2.csb"})
+        for (const std::string& name : run.animsOf(timeline))
+            if (name.ends_with("_ready") || name == "ready_0") hints.push_back(name);
+    std::vector<std::string> expected;
+    for (int t = 0; t < 2; ++t)
+        for (const StageRow& s : kStages)
+            expected.push_back(s.hint);
+    EXPECT_EQ(hints, expected) << "each hint once, in order";
+    LevelUp* popup = run.popup();
+    ASSERT_NE(popup, nullptr);
+    auto* number = dynamic_cast<rt::Sprite*>(rt::SceneFile::find(popup, "levelUpMenu.csb/bg/levelNo"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getPictureFile(), kLevelUpPicture);
+    run.script(script.substr(next));
+    const bool madeUp = run.sceneBuilt("GamePlaySceneMakeUp") || run.logged("activity 5 is not built yet");
+    EXPECT_TRUE(madeUp) << "the popup's next button leads to make-up";
+    for (const auto& e : run.harness.trace.of("log"))
+        EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
 }
 
 } // namespace
