@@ -80,6 +80,14 @@ public:
         return out;
     }
     GamePlaySceneSpa* spa() const { return layer<GamePlaySceneSpa>(); }
+    // The cues of a stage: the scenery's trees and balls, which sway and bounce all along, left out.
+    std::vector<std::string> stageCues(int64_t from, int64_t to) const {
+        std::vector<std::string> out = cues(from, to);
+        std::erase_if(out, [](const std::string& c) {
+            return c.find(" tree.csb ") != std::string::npos || c.find(" ball.csb ") != std::string::npos;
+        });
+        return out;
+    }
 
     // Started in the selection hub instead.
     struct Hub : ActivityRun {
@@ -87,129 +95,86 @@ public:
     };
 };
 
-// Frames are compared to within one frame: a tenth of a second is three.
-void expectFrame(int64_t actual, int64_t expected, const std::string& what) {
-    EXPECT_LE(std::llabs(actual - expected), 1) << what << ": frame " << actual << ", expected " << expected;
+// A row's cues for one treatment: "@set" and "@girl" become its timeline and its girl.
+std::vector<Cue> forTreatment(int treatment, std::vector<Cue> cues) {
+    for (Cue& c : cues) {
+        for (auto [token, value] :
+             {std::pair<std::string, std::string>{"@set", SpaRun::timelineOf(treatment)},
+              {"@girl", SpaRun::girlOf(treatment)}})
+            if (size_t at = c.what.find(token); at != std::string::npos)
+                c.what.replace(at, token.size(), value);
+    }
+    return cues;
 }
 
 TEST(Spa, TheIntroductionShowsTheToolsAndOpensTheShampooAfterElevenSeconds) {
     SpaRun run;
     run.script("wait 10.9\ntap @item_0"); // not open yet: nothing happens
     EXPECT_FALSE(run.played("shampo"));
-    run.waitFor("ready_0");
-    expectFrame(run.animFramesOn("spa.csb", "ready_0").at(0), run.at(kFirstHintAt), "the first hint");
-    expectFrame(run.animFramesOn("spa.csb", "presentation").at(0), run.at(kPresentationAt), "presentation");
-    expectFrame(run.animFramesOn("girl1_spa.csb", "breathing").at(0), run.at(kPresentationAt), "breathing");
+    const int64_t end = run.readyFrame + run.frameOfCue(11.0);
+    run.runUntilFrame(end);
+    EXPECT_EQ(run.stageCues(run.readyFrame, end), run.expected(kIntroduction));
     EXPECT_FALSE(run.node("hand")->isVisible()) << "the soap hand waits until the shampoo is done";
-    for (const TimedSound& s : kIntroductionSounds) {
-        SCOPED_TRACE(s.file);
-        const auto frames = run.soundFrames(s.file);
-        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
-                                [&](int64_t f) { return std::llabs(f - run.at(s.at)) <= 1; }))
-            << "at " << s.at << " s";
-    }
-    EXPECT_EQ(run.soundFrames(kToolShown).size(), 4u);
-    EXPECT_TRUE(run.animsOf("spa2.csb").empty()) << "the second set waits for its girl";
 }
 
 // Every stage of both treatments, played in order and checked against its row; between them the
 // hand-over to the second girl, after them the popup.
 TEST(Spa, EveryStageOfBothTreatmentsAsItsTableSays) {
     SpaRun run;
+    run.waitFor("ready_0");
     for (int t = 0; t < 2; ++t) {
-        const std::string timeline = SpaRun::timelineOf(t);
-        const std::string girl = SpaRun::girlOf(t);
         for (const StageRow& s : kStages) {
             SCOPED_TRACE("treatment " + std::to_string(t + 1) + ", stage " + std::to_string(s.number));
-            if (t == 0 && s.number == 1) run.waitFor(s.hint); // later ones: waited for below
-            run.script("frames 1");                           // clear of the sounds that open the stage
-            run.touch(t, s);
-            const int64_t down = run.lastDownFrame();
-            EXPECT_EQ(run.soundsAt(down),
-                      std::vector<std::string>(s.soundsAtTouch.begin(), s.soundsAtTouch.end()));
+            run.script("frames 1"); // clear of the cues that open the stage
+            const std::vector<Cue> cues = forTreatment(t, s.cues);
             if (s.node) {
-                // A tap's animation starts with its reaction, on the frame after the tap.
-                EXPECT_EQ(run.animsAt(timeline, down + 1),
-                          std::vector<std::string>(s.animations.begin(), s.animations.end()));
-                if (s.number == 7) {
-                    run.script("wait 4");
-                } else {
-                    run.waitFor(s.nextHint);
-                    expectFrame(run.animFramesOn(timeline, s.nextHint).back(),
-                                down + run.frames(s.nextHintAt), s.nextHint);
-                }
-                for (const TimedSound& later : s.later) {
-                    const auto frames = run.soundFramesFrom(later.file, down);
-                    ASSERT_FALSE(frames.empty()) << later.file;
-                    EXPECT_TRUE(std::any_of(
-                        frames.begin(), frames.end(),
-                        [&](int64_t f) { return std::llabs(f - (down + run.frames(later.at))) <= 1; }))
-                        << later.file << " at " << later.at << " s";
-                }
-                if (s.girlAnimation) {
-                    const auto frames = run.animFramesOn(girl, s.girlAnimation);
-                    ASSERT_FALSE(frames.empty());
-                    expectFrame(frames.back(), down + run.frames(s.nextHintAt), "the girl's animation");
-                    EXPECT_EQ(run.loopedAt(girl, s.girlAnimation, frames.back()), s.girlLoops);
-                }
+                run.tap(SpaRun::inSet(t, s.node));
+                const int64_t tap = run.lastDownFrame();
+                const int64_t end = tap + run.frameOfCue(cues.back().at);
+                run.runUntilFrame(end);
+                ASSERT_EQ(run.stageCues(tap, end), run.expected(cues));
+                EXPECT_TRUE(run.node(SpaRun::inSet(t, "hand"))->isVisible() || s.number != 1)
+                    << "the shampoo done, the hand is shown";
                 continue;
             }
-            // A rub: the grab's animations, the rubbing sound on its moves, the completion on its move.
-            std::vector<std::string> atGrab = run.animsAt(timeline, down);
-            EXPECT_EQ(std::vector<std::string>(atGrab.begin(),
-                                               atGrab.begin() + std::min(atGrab.size(), s.animations.size())),
-                      std::vector<std::string>(s.animations.begin(), s.animations.end()));
+            // A rub: the grab, the rubbing sound on its moves, then the completion on its move.
+            run.touch(t, s);
+            const int64_t down = run.lastDownFrame();
+            ASSERT_EQ(run.stageCues(down, down), run.expected(cues));
             const std::vector<int64_t> moves = run.movesSinceDown();
             ASSERT_EQ(moves.size(), static_cast<size_t>(s.touchingMoves));
-            std::vector<int64_t> expectedRubs;
+            ASSERT_FALSE(moves.empty());
+            std::vector<int64_t> rubs;
             for (int k : s.rubSoundOn)
-                expectedRubs.push_back(moves[static_cast<size_t>(k - 1)]);
-            EXPECT_EQ(run.soundFramesFrom(kRubbing, down), expectedRubs);
+                rubs.push_back(moves[static_cast<size_t>(k - 1)]);
+            EXPECT_EQ(run.soundFramesFrom(kRubbing, down), rubs);
             const int64_t done = moves.back();
-            EXPECT_EQ(run.soundFramesFrom(kWellDone, down), std::vector<int64_t>{done}) << "on the last move";
-            run.waitFor(s.nextHint);
-            const int64_t opened = run.animFramesOn(timeline, s.nextHint).back();
-            expectFrame(opened, done + run.frames(s.nextHintAt), s.nextHint);
-            // The reward quartet as the tool is back.
-            EXPECT_EQ(run.soundFramesFrom("treatment_board.mp3", down), std::vector<int64_t>{opened});
-            const std::vector<std::string> reward = run.soundsAt(opened);
-            ASSERT_EQ(reward.size(), 3u);
-            EXPECT_EQ(reward[0], "treatment_board.mp3");
-            EXPECT_EQ(reward[1].rfind("sounds/dec_", 0), 0u) << reward[1];
-            EXPECT_EQ(reward[2].rfind("sounds/success_", 0), 0u) << reward[2];
+            const std::vector<Cue> doneCues = forTreatment(t, s.doneCues);
+            const int64_t end = done + run.frameOfCue(doneCues.back().at);
+            run.runUntilFrame(end);
+            ASSERT_EQ(run.stageCues(done, end), run.expected(doneCues));
         }
         const int64_t lastTap = run.lastDownFrame();
-        const int64_t ended = lastTap + run.frames(3.66);
         if (t == 0) {
             SCOPED_TRACE("the hand-over");
-            run.waitFor("ready_0");
-            expectFrame(run.animFramesOn("spa.csb", "spa2").at(0), ended + run.frames(kSecondSetAt), "spa2");
-            expectFrame(run.animFramesOn("spa2.csb", "presentation").at(0),
-                        ended + run.frames(kSecondPresentationAt), "the second presentation");
-            expectFrame(run.animFramesOn("girl2_spa.csb", "breathing").at(0),
-                        ended + run.frames(kSecondPresentationAt), "the second girl breathes");
-            for (const TimedSound& s : kHandOverSounds) {
-                const auto frames = run.soundFramesFrom(s.file, ended);
-                EXPECT_TRUE(
-                    std::any_of(frames.begin(), frames.end(),
-                                [&](int64_t f) { return std::llabs(f - (ended + run.frames(s.at))) <= 1; }))
-                    << s.file << " at " << s.at << " s";
-            }
-            EXPECT_EQ(run.soundFramesFrom(kToolShown, ended).size(), 4u);
-            EXPECT_TRUE(run.soundFramesFrom(kStart, ended).empty()) << "the second girl has no start voice";
-            expectFrame(run.animFramesOn("spa2.csb", "ready_0").at(0), ended + run.frames(kSecondFirstHintAt),
-                        "the second girl's first hint");
+            const int64_t end = lastTap + run.frameOfCue(kHandOver.back().at);
+            run.runUntilFrame(end);
+            std::vector<std::string> handOver = run.stageCues(lastTap, end);
+            ASSERT_GE(handOver.size(), 4u);
+            handOver.erase(handOver.begin(), handOver.begin() + 4); // stage 7's own cues, checked above
+            EXPECT_EQ(handOver, run.expected(kHandOver));
             EXPECT_EQ(run.node("spa2")->getPosition(), rt::Vec2(0, 0))
                 << "the second set on the scene's coordinates";
+            EXPECT_FALSE(run.node("spa2/hand")->isVisible());
         } else {
             SCOPED_TRACE("the popup");
-            run.runUntilFrame(ended + run.frames(kLevelUpAt) + 1);
+            const int64_t at = lastTap + run.frameOfCue(kLevelUpAt);
+            run.runUntilFrame(at - 1);
+            EXPECT_EQ(run.popup(), nullptr) << "not yet";
+            run.runUntilFrame(at);
             LevelUp* popup = run.popup();
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(popup->activityNumber(), kLevelUpNumber);
-            const auto congratulation = run.soundFrames("congratulation.mp3");
-            ASSERT_EQ(congratulation.size(), 1u);
-            expectFrame(congratulation[0], ended + run.frames(kLevelUpAt), "the popup");
             auto* number =
                 dynamic_cast<rt::Sprite*>(rt::SceneFile::find(popup, "levelUpMenu.csb/bg/levelNo"));
             ASSERT_NE(number, nullptr);
@@ -254,7 +219,7 @@ TEST(Spa, ARubSplitAcrossTouchesStillCompletesOnItsMove) {
         // Let go: the stage stays open and shows its hint again 0.2 s later.
         run.script("wait 0.5");
         EXPECT_TRUE(run.soundFramesFrom(kWellDone, firstMoves.front()).empty());
-        expectFrame(run.animFramesOn("spa.csb", s.hint).back(), up + run.frames(0.2), "the hint again");
+        EXPECT_EQ(run.animFramesOn("spa.csb", s.hint).back(), up + run.frameOfCue(0.2)) << "the hint again";
         if (c.stage == 2) {
             EXPECT_EQ(tool->getPosition(), rt::Vec2(kHandRest[0], kHandRest[1]))
                 << "the hand is back at rest";
