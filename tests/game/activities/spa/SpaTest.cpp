@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -318,11 +316,7 @@ TEST(Spa, TheNextButtonLeavesAtOnceAndHomeLeadsToTheHub) {
 // The playthrough CI runs: from the hub's spa board, both girls, the popup with number 5 and its next
 // button, which leads to make-up.
 TEST(Spa, PlaythroughFromTheHubToTheNextActivity) {
-    std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/spa.script");
-    ASSERT_TRUE(in);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string script = text.str();
+    const std::string script = ActivityRun::playthroughText("spa.script");
     const size_t next = script.find("tap @levelUpMenu.csb/bg/next");
     ASSERT_NE(next, std::string::npos);
     SpaRun::Hub run;
