@@ -113,6 +113,10 @@ TEST(Spa, TheIntroductionShowsTheToolsAndOpensTheShampooAfterElevenSeconds) {
     run.runUntilFrame(end);
     EXPECT_EQ(run.stageCues(run.readyFrame, end), run.expected(kIntroduction));
     EXPECT_FALSE(run.node("hand")->isVisible()) << "the soap hand waits until the shampoo is done";
+    // The shower and the scissors wait for their turn.
+    run.script("tap @item_2\ntap @item_3\nwait 1");
+    for (const char* name : {"shawer", "shawer1", "cuter0", "cuter1"})
+        EXPECT_FALSE(run.played(name)) << name;
 }
 
 // Every stage of both treatments, played in order and checked against its row; between them the
