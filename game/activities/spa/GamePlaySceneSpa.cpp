@@ -9,19 +9,13 @@
 using namespace rt::actions;
 namespace a = spaAssets;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-} // namespace
-
 GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(kTraits) {}
 GamePlaySceneSpa::~GamePlaySceneSpa() = default;
 
 void GamePlaySceneSpa::buildStages() {
     rt::Node* root = sceneRoot();
     rt::Node* secondSet = rt::SceneFile::node(root, a::kSecondSet);
-    secondSetTimeline_ = rt::SceneFile::loadTimeline(str(a::kSecondFile));
+    secondSetTimeline_ = rt::SceneFile::loadTimeline(a::kSecondFile);
     secondSetTimeline_->startOn(secondSet);
     findTreatment(treatments_[0], root, sceneTimeline(), girl(), girlTimeline());
     findTreatment(treatments_[1], secondSet, secondSetTimeline_.get(), secondGirl(), secondGirlTimeline());
@@ -61,7 +55,7 @@ void GamePlaySceneSpa::startScenery(rt::Node* set, int first) {
 }
 
 void GamePlaySceneSpa::introduction() {
-    const std::string move = str(a::kMove);
+    const std::string_view move = a::kMove;
     for (int first : {0, 4}) {
         rt::Timeline* ball = scenery_[first].get();
         rt::Timeline* tree0 = scenery_[first + 1].get();
@@ -76,16 +70,16 @@ void GamePlaySceneSpa::introduction() {
 GamePlaySceneSpa::ActionPtr GamePlaySceneSpa::presentTreatment(Treatment& t, std::string_view voice) {
     return sequence(call([this, &t, voice] {
                         t.hand->setVisible(false);
-                        t.girlTimeline->play(str(a::kBreathing), true);
-                        t.timeline->play(str(a::kPresentation), false);
-                        if (!voice.empty()) playEffect(str(voice), false);
+                        t.girlTimeline->play(a::kBreathing, true);
+                        t.timeline->play(a::kPresentation, false);
+                        if (!voice.empty()) playEffect(voice, false);
                     }),
                     wait(1.5), sound(a::kToolShown), repeat(sequence(wait(1), sound(a::kToolShown)), 3),
                     wait(1), open(t.first));
 }
 
 GamePlaySceneSpa::ActionPtr GamePlaySceneSpa::bringSecondGirl() {
-    return sequence(wait(1), anim(str(a::kBringSecondSet)), wait(2), presentTreatment(treatments_[1], {}));
+    return sequence(wait(1), anim(a::kBringSecondSet), wait(2), presentTreatment(treatments_[1], {}));
 }
 
 GamePlaySceneSpa::ActionPtr GamePlaySceneSpa::showerSounds() {
@@ -97,54 +91,54 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
     const Hit asReported{.rule = HitRule::ReportedBox};
     auto showHand = [&t] { return call([&t] { t.hand->setVisible(true); }); };
 
-    t.first = tapStage({.node = t.shampoo,
-                        .hint = str(a::kShampooReady),
-                        .timeline = tl,
-                        .hit = asReported,
-                        .react = [this, &t, tl, showHand] {
-                            stageClick();
-                            run(t.shampoo,
-                                sequence(anim(tl, str(a::kShampooing)), wait(6.16), showHand(), openNext()));
-                        }});
+    t.first =
+        tapStage({.node = t.shampoo,
+                  .hint = a::kShampooReady,
+                  .timeline = tl,
+                  .hit = asReported,
+                  .react = [this, &t, tl, showHand] {
+                      stageClick();
+                      run(t.shampoo, sequence(anim(tl, a::kShampooing), wait(6.16), showHand(), openNext()));
+                  }});
     addSoapStage(t);
     tapStage({.node = t.shower,
-              .hint = str(a::kShowerReady),
+              .hint = a::kShowerReady,
               .timeline = tl,
               .hit = asReported,
               .react = [this, &t, tl, showHand] {
                   stageClick();
                   for (rt::Node* foam : t.foam)
                       run(foam, scaleTo(6.5, 0));
-                  run(t.shower, sequence(anim(tl, str(a::kShowering)), showerSounds(), wait(3.5), showHand(),
-                                         openNext()));
+                  run(t.shower,
+                      sequence(anim(tl, a::kShowering), showerSounds(), wait(3.5), showHand(), openNext()));
               }});
     addMaskStage(t);
     tapStage({.node = t.shower,
-              .hint = str(a::kRinseReady),
+              .hint = a::kRinseReady,
               .timeline = tl,
               .hit = asReported,
               .react = [this, &t, tl] {
                   stageClick();
                   run(t.mask, fadeOut(6.5));
-                  run(t.shower, sequence(anim(tl, str(a::kRinsing)), showerSounds(), wait(3.5),
-                                         anim(t.girlTimeline, str(a::kBreathing)), openNext()));
+                  run(t.shower, sequence(anim(tl, a::kRinsing), showerSounds(), wait(3.5),
+                                         anim(t.girlTimeline, a::kBreathing), openNext()));
               }});
     tapStage({.node = t.cutter,
-              .hint = str(a::kCutterReady[0]),
+              .hint = a::kCutterReady[0],
               .timeline = tl,
               .hit = asReported,
               .react = [this, &t, tl] {
                   stageClick();
-                  run(t.cutter, sequence(anim(tl, str(a::kCutting[0])), wait(3.66), openNext()));
+                  run(t.cutter, sequence(anim(tl, a::kCutting[0]), wait(3.66), openNext()));
               }});
     tapStage({.node = t.cutter,
-              .hint = str(a::kCutterReady[1]),
+              .hint = a::kCutterReady[1],
               .timeline = tl,
               .hit = asReported,
               .react = [this, &t, tl, then] {
                   stageClick();
-                  run(t.cutter, sequence(anim(tl, str(a::kCutting[1])), sound(a::kScissorsVoice), wait(3.66),
-                                         anim(t.girlTimeline, str(a::kBreathing), true), then()));
+                  run(t.cutter, sequence(anim(tl, a::kCutting[1]), sound(a::kScissorsVoice), wait(3.66),
+                                         anim(t.girlTimeline, a::kBreathing, true), then()));
               }});
 }
 
@@ -153,12 +147,12 @@ void GamePlaySceneSpa::addSoapStage(Treatment& t) {
                        .rest = kHandRest,
                        .follow = Follow::ScenePoint,
                        .grab = {.rule = HitRule::ReportedBox},
-                       .heldHint = str(a::kHandWorking),
+                       .heldHint = a::kHandWorking,
                        .heldHintLoops = false,
                        .grabEndsTouchDown = true},
               .target = t.head,
               .progress = {.soundEvery = 30,
-                           .sound = str(a::kRubbing),
+                           .sound = a::kRubbing,
                            // Each blob grows a little more than the one before it.
                            .step =
                                [&t](int) {
@@ -169,13 +163,13 @@ void GamePlaySceneSpa::addSoapStage(Treatment& t) {
                                    }
                                },
                            .done = [&t](int) { return t.foamScale >= 1.0f; }},
-              .hint = str(a::kHandReady),
+              .hint = a::kHandReady,
               .timeline = t.timeline,
               .grabbed = [this] { stageClick(); },
               .react =
                   [this, &t] {
                       t.hand->setScale(0);
-                      playEffect(str(a::kWellDone), false);
+                      playEffect(a::kWellDone, false);
                       run(t.hand, sequence(backToRest(), reward(), hide(), openNext()));
                   }});
 }
@@ -186,10 +180,10 @@ void GamePlaySceneSpa::addMaskStage(Treatment& t) {
                        .rest = kSpongeRest,
                        .follow = Follow::ScenePoint,
                        .grab = {.rule = HitRule::ReportedBox},
-                       .heldPicture = str(a::kSpongeHeldPicture),
-                       .restPicture = str(a::kSpongePicture),
-                       .grabHint = str(a::kMaskWorking),
-                       .heldHint = str(a::kSponging),
+                       .heldPicture = a::kSpongeHeldPicture,
+                       .restPicture = a::kSpongePicture,
+                       .grabHint = a::kMaskWorking,
+                       .heldHint = a::kSponging,
                        .heldHintLoops = false,
                        .heldHintEveryMove = true,
                        .grabEndsTouchDown = true,
@@ -198,23 +192,23 @@ void GamePlaySceneSpa::addMaskStage(Treatment& t) {
                        .goesBack = t.hand},
               .target = t.face,
               .progress = {.soundEvery = 30,
-                           .sound = str(a::kRubbing),
+                           .sound = a::kRubbing,
                            .step =
                                [&t](int) {
                                    t.mask->setOpacity(
                                        static_cast<uint8_t>(std::min(255, t.mask->getOpacity() + 1)));
                                },
                            .done = [&t](int) { return t.mask->getOpacity() > 250; }},
-              .hint = str(a::kMaskReady),
+              .hint = a::kMaskReady,
               .timeline = tl,
               .grabbed = [this] { stageClick(); },
-              .missed = [tl] { tl->play(str(a::kSponging), false); },
+              .missed = [tl] { tl->play(a::kSponging, false); },
               .react =
                   [this, &t] {
                       t.mask->setOpacity(255);
                       if (auto* sprite = dynamic_cast<rt::Sprite*>(t.sponge))
-                          sprite->setTexture(str(a::kSpongePicture));
-                      playEffect(str(a::kWellDone), false);
+                          sprite->setTexture(a::kSpongePicture);
+                      playEffect(a::kWellDone, false);
                       run(t.sponge, sequence(backToRest(), reward(), openNext()));
                   }});
 }
