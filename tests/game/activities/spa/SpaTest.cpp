@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,6 +118,34 @@ TEST(Spa, TheIntroductionShowsTheToolsAndOpensTheShampooAfterElevenSeconds) {
     run.script("tap @item_2\ntap @item_3\nwait 1");
     for (const char* name : {"shawer", "shawer1", "cuter0", "cuter1"})
         EXPECT_FALSE(run.played(name)) << name;
+}
+
+// Each set's trees and ball, from the entry transition's end: tree 0 and the ball, 2 s later tree 1,
+// 2 s later tree 2 and the ball, 2 s later again; the second set's too, though it is not yet in view.
+TEST(Spa, BothSetsSceneryTakesTurnsEveryTwoSeconds) {
+    SpaRun run;
+    const int64_t end = run.readyFrame + run.frameOfCue(10);
+    run.runUntilFrame(end);
+    auto seen = [&](int64_t from, int64_t to) {
+        std::vector<std::string> out;
+        for (const auto& e : run.harness.trace.of("anim"))
+            if (e.frame >= from && e.frame <= to &&
+                (e.text("timeline") == "tree.csb" || e.text("timeline") == "ball.csb"))
+                out.push_back("+" + std::to_string(e.frame - from) + " " + e.text("node") + " " +
+                              e.text("name"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::string> expected;
+    const std::pair<double, std::vector<const char*>> turns[] = {
+        {0, {"ball", "tree_0"}}, {2, {"tree_1"}}, {4, {"ball", "tree_2"}},
+        {6, {"ball", "tree_0"}}, {8, {"tree_1"}}, {10, {"ball", "tree_2"}}};
+    for (const auto& [at, nodes] : turns)
+        for (const char* node : nodes)
+            for (int set = 0; set < 2; ++set)
+                expected.push_back("+" + std::to_string(run.frameOfCue(at)) + " " + node + " move");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen(run.readyFrame, end), expected);
 }
 
 // Every stage of both treatments, played in order and checked against its row; between them the
