@@ -27,11 +27,9 @@ void GamePlaySceneSpa::buildStages() {
 
 void GamePlaySceneSpa::findTreatment(Treatment& t, rt::Node* set, rt::Timeline* timeline, rt::Node* girl,
                                      rt::Timeline* girlTimeline) {
-    t.set = set;
     t.timeline = timeline;
-    t.girl = girl;
     t.girlTimeline = girlTimeline;
-    // Only the set's own nodes: the first set's root also holds the second set.
+    // Found breadth-first, a name under the root is the first set's node, not the second set's below it.
     auto own = [set](std::string_view name) { return rt::SceneFile::node(set, name); };
     t.hand = own(a::kHand);
     t.head = own(a::kHead);

@@ -36,9 +36,7 @@ protected:
 private:
     // One girl's set: her tools, targets and foam, the timeline her stages play on.
     struct Treatment {
-        rt::Node* set = nullptr;
         rt::Timeline* timeline = nullptr;
-        rt::Node* girl = nullptr;
         rt::Timeline* girlTimeline = nullptr;
         rt::Node* hand = nullptr;
         rt::Node* head = nullptr;
