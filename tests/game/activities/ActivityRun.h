@@ -82,6 +82,12 @@ public:
     }
     // A node of the activity's scene file.
     rt::Node* node(const std::string& path) const { return rt::SceneFile::find(layer()->sceneRoot(), path); }
+    // The centre of a node of the scene file, in world space.
+    rt::Vec2 centre(const std::string& path) const {
+        rt::Node* n = node(path);
+        const rt::Size s = n->getContentSize();
+        return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+    }
     LevelUp* popup() const {
         for (const auto& c : layer()->getChildren())
             if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
