@@ -76,17 +76,16 @@ inline constexpr std::string_view kTreatmentAnimations[] = {
     kPresentation,   kShampooReady, kShampooing,     kHandReady, kHandWorking, kShowerReady,
     kShowering,      kMaskReady,    kMaskWorking,    kSponging,  kRinseReady,  kRinsing,
     kCutterReady[0], kCutting[0],   kCutterReady[1], kCutting[1]};
-inline constexpr std::string_view kSceneAnimations[] = {
-    kPresentation,   kShampooReady, kShampooing,     kHandReady,  kHandWorking,   kShowerReady,
-    kShowering,      kMaskReady,    kMaskWorking,    kSponging,   kRinseReady,    kRinsing,
-    kCutterReady[0], kCutting[0],   kCutterReady[1], kCutting[1], kBringSecondSet};
+inline constexpr std::string_view kSceneOnlyAnimations[] = {kBringSecondSet};
 inline constexpr std::string_view kGirlNodes[] = {kFoam[0], kFoam[1], kFoam[2], kFoam[3],
                                                   kFoam[4], kFoam[5], kMask};
 inline constexpr std::string_view kSceneryAnimations[] = {kMove};
+// The scene file holds the first set, with the treatment animations, and the one bringing in the second.
 inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kSetNodes, kSceneAnimations}, {kSecondFile, {}, kTreatmentAnimations},
-    {kGirlFiles[0], kGirlNodes, {}},      {kGirlFiles[1], kGirlNodes, {}},
-    {kTreeFile, {}, kSceneryAnimations},  {kBallFile, {}, kSceneryAnimations}};
+    {kFile, kSetNodes, kTreatmentAnimations}, {kFile, {}, kSceneOnlyAnimations},
+    {kSecondFile, {}, kTreatmentAnimations},  {kGirlFiles[0], kGirlNodes, {}},
+    {kGirlFiles[1], kGirlNodes, {}},          {kTreeFile, {}, kSceneryAnimations},
+    {kBallFile, {}, kSceneryAnimations}};
 inline constexpr std::string_view kFiles[] = {kSpongePicture, kSpongeHeldPicture, kStart,    kToolShown,
                                               kShowerSound,   kRubbing,           kWellDone, kScissorsVoice};
 inline constexpr assets::Manifest kManifest{"spa", kFiles, {}, kScenes};
