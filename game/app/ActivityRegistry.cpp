@@ -4,6 +4,7 @@
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "activities/playground/GamePlaySceneModeling.h"
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
+#include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr ActivityEntry kActivities[] = {
     // 2 garden cleaning
     // 3 planting
     // 4 spa
+    activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
     // 6 dress-up
     // 7 sand house making
