@@ -60,6 +60,7 @@ struct MiniOptions {
     DropOn dropOn = DropOn::Move;
     Hit grab;
     bool grabEnds = false;
+    bool bareFingerRub = false; // the rub stage without its pen
 };
 MiniOptions gOptions;
 
@@ -112,7 +113,7 @@ protected:
                        run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
                    }});
         rubStage(
-            {.tool = {.node = rt::SceneFile::node(root, "pen")},
+            {.tool = {.node = gOptions.bareFingerRub ? nullptr : rt::SceneFile::node(root, "pen")},
              .target = c,
              .progress = {.soundEvery = 3,
                           .sound = kRubSound,
@@ -123,7 +124,9 @@ protected:
                               },
                           .done = [c](int) { return c->getOpacity() > 250; }},
              .hint = "c_ready",
-             .react = [this] { run(tool(), sequence(backToRest(), anim("c_done"), wait(0.5), levelUp())); }});
+             .react = [this] {
+                 run(tool() ? tool() : this, sequence(backToRest(), anim("c_done"), wait(0.5), levelUp()));
+             }});
     }
 
 private:
@@ -490,6 +493,19 @@ TEST(ActivityFrame, ARubToolReleasedEarlyGoesBackAndTheHintLoopsAgain) {
     EXPECT_TRUE(near(run.node("pen")->getPosition(), {250, 120}));
     EXPECT_EQ(run.animFrames("c_ready").size(), 2u);
     EXPECT_EQ(run.mini()->stages()[2].count, 2);
+}
+
+TEST(ActivityFrame, ABareFingerRubCountsTheMovesOverItsTarget) {
+    Options options({.bareFingerRub = true});
+    MiniRun run;
+    run.toRub();
+    run.script("down @c\nmove @c\nmove 900 600\nmove @c\nup @c\ndown 900 600\nmove @c\nup @c");
+    EXPECT_EQ(run.mini()->steps, (std::vector<int>{1, 2}))
+        << "a touch that starts off the target rubs nothing";
+    run.script("down @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nwait 0.1");
+    EXPECT_EQ(run.mini()->steps.back(), 8);
+    EXPECT_TRUE(run.played("c_done"));
+    EXPECT_EQ(run.mini()->getPosition(), rt::Vec2(0, 0)) << "nothing went back to rest";
 }
 
 // --- The eye, ambient loops, the popup --------------------------------------------------------------------
