@@ -61,6 +61,7 @@ struct MiniOptions {
     Hit grab;
     bool grabEnds = false;
     bool bareFingerRub = false; // the rub stage without its pen
+    bool heldHintEveryMove = false;
 };
 MiniOptions gOptions;
 
@@ -103,6 +104,7 @@ protected:
                             .heldPicture = "next_btn.png",
                             .restPicture = "home.png",
                             .heldHint = "hand",
+                            .heldHintEveryMove = gOptions.heldHintEveryMove,
                             .grabEndsTouchDown = gOptions.grabEnds},
                    .target = rt::SceneFile::node(root, "basket"),
                    .overlap = Overlap::World, // the tool is on a shelf, the basket is not
@@ -407,6 +409,17 @@ TEST(ActivityFrame, ToolRulesChosenPerStage) {
         EXPECT_TRUE(near(run.centre("b"), c.worldAfter)) << run.centre("b").x << ", " << run.centre("b").y;
         run.script("frames 1");
         EXPECT_EQ(run.played("b_in"), c.dropped);
+    }
+}
+
+TEST(ActivityFrame, TheHeldHintPlaysOnTheGrabAndOnEveryMoveWhereAsked) {
+    for (bool everyMove : {false, true}) {
+        SCOPED_TRACE(everyMove ? "every move" : "the grab only");
+        Options options({.heldHintEveryMove = everyMove});
+        MiniRun run;
+        run.toDrag();
+        run.script("down @b\nmove 300 500\nmove 310 500\nmove 320 500\nup 320 500");
+        EXPECT_EQ(run.animFrames("hand").size(), everyMove ? 4u : 1u);
     }
 }
 
