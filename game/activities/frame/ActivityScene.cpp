@@ -309,7 +309,8 @@ void ActivityScene::moveStages(const rt::Touch& touch, rt::Vec2 p) {
         Stage& s = stages_[k];
         if (!s.held) continue;
         if (s.tool.node) follow(s, touch, p);
-        const bool touching = s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.hit, p);
+        const bool touching =
+            s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.tool.grab, p);
         if (!touching) continue;
         if (s.shape == Stage::Shape::Drag && s.dropOn == DropOn::Move) drop(static_cast<StageId>(k));
         if (s.shape == Stage::Shape::Rub) countRub(s);
@@ -540,7 +541,7 @@ void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
 }
 
 ActivityScene::ActionPtr ActivityScene::backToRest() {
-    if (reacting_ < 0) return wait(0);
+    if (reacting_ < 0 || !stage(reacting_).tool.node) return wait(0); // no tool: nothing goes back
     const Stage& s = stage(reacting_);
     return moveTo(s.tool.backSeconds, s.rest);
 }

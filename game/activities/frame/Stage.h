@@ -82,7 +82,7 @@ struct Tool {
     double backSeconds = 0.2;     // the way back to rest
     double pauseAfterBack = 0;    // then this long before the hint loops again
     Follow follow = Follow::ParentSpace;
-    Hit grab;                      // the grab's hit test on the tool
+    Hit grab;                      // the grab's hit test on the tool (a bare-finger rub: on the target)
     StageName heldPicture;         // the tool's picture while held ("" leaves it)
     StageName restPicture;         // the picture it takes back when it leaves the hand ("" leaves it)
     bool restPictureOnDrop = true; // false: a drop leaves the held picture (the reaction decides)

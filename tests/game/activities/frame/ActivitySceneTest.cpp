@@ -62,6 +62,8 @@ struct MiniOptions {
     bool grabEnds = false;
     std::string grabHint;
     bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
+    bool bareFingerRub = false; // the rub stage without its pen
+    bool heldHintEveryMove = false;
 };
 MiniOptions gOptions;
 
@@ -106,6 +108,7 @@ protected:
                             .restPicture = "home.png",
                             .grabHint = gOptions.grabHint,
                             .heldHint = "hand",
+                            .heldHintEveryMove = gOptions.heldHintEveryMove,
                             .grabEndsTouchDown = gOptions.grabEnds,
                             .goesBack = gOptions.dummyGoesBack ? dummy : nullptr},
                    .target = rt::SceneFile::node(root, "basket"),
@@ -119,7 +122,7 @@ protected:
                            run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
                        }});
         rubStage(
-            {.tool = {.node = rt::SceneFile::node(root, "pen")},
+            {.tool = {.node = gOptions.bareFingerRub ? nullptr : rt::SceneFile::node(root, "pen")},
              .target = c,
              .progress = {.soundEvery = 3,
                           .sound = kRubSound,
@@ -130,7 +133,9 @@ protected:
                               },
                           .done = [c](int) { return c->getOpacity() > 250; }},
              .hint = "c_ready",
-             .react = [this] { run(tool(), sequence(backToRest(), anim("c_done"), wait(0.5), levelUp())); }});
+             .react = [this] {
+                 run(tool() ? tool() : this, sequence(backToRest(), anim("c_done"), wait(0.5), levelUp()));
+             }});
     }
 
 private:
@@ -446,6 +451,17 @@ TEST(ActivityFrame, ToolRulesChosenPerStage) {
     }
 }
 
+TEST(ActivityFrame, TheHeldHintPlaysOnTheGrabAndOnEveryMoveWhereAsked) {
+    for (bool everyMove : {false, true}) {
+        SCOPED_TRACE(everyMove ? "every move" : "the grab only");
+        Options options({.heldHintEveryMove = everyMove});
+        MiniRun run;
+        run.toDrag();
+        run.script("down @b\nmove 300 500\nmove 310 500\nmove 320 500\nup 320 500");
+        EXPECT_EQ(run.animFrames("hand").size(), everyMove ? 4u : 1u);
+    }
+}
+
 TEST(ActivityFrame, ADropOnReleaseHappensOnlyOverTheTarget) {
     Options options({.dropOn = DropOn::Release});
     MiniRun run;
@@ -529,6 +545,19 @@ TEST(ActivityFrame, ARubToolReleasedEarlyGoesBackAndTheHintLoopsAgain) {
     EXPECT_TRUE(near(run.node("pen")->getPosition(), {250, 120}));
     EXPECT_EQ(run.animFrames("c_ready").size(), 2u);
     EXPECT_EQ(run.mini()->stages()[2].count, 2);
+}
+
+TEST(ActivityFrame, ABareFingerRubCountsTheMovesOverItsTarget) {
+    Options options({.bareFingerRub = true});
+    MiniRun run;
+    run.toRub();
+    run.script("down @c\nmove @c\nmove 900 600\nmove @c\nup @c\ndown 900 600\nmove @c\nup @c");
+    EXPECT_EQ(run.mini()->steps, (std::vector<int>{1, 2}))
+        << "a touch that starts off the target rubs nothing";
+    run.script("down @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nwait 0.1");
+    EXPECT_EQ(run.mini()->steps.back(), 8);
+    EXPECT_TRUE(run.played("c_done"));
+    EXPECT_EQ(run.mini()->getPosition(), rt::Vec2(0, 0)) << "nothing went back to rest";
 }
 
 // --- The eye, ambient loops, the popup --------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "activities/playground/GamePlaySceneModeling.h"
 #include "game/activities/StageRun.h"
-#include "game/frontend/FrontEndHarness.h"
+#include "support/StandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -333,8 +333,7 @@ TEST(GardenPlaying, ARideTakesSevenSecondsBeforeTheButtonAnswersAgain) {
 
 // Next leaves at once without stopping the layer or clicking; home stops, clicks and leads to the hub.
 TEST(GardenPlaying, TheNextButtonLeavesAtOnceAndHomeLeadsToTheHub) {
-    frontend_test::StandInActivity roomDecorating{kRoomDecorating,
-                                                  &frontend_test::standInScene<kRoomDecorating>};
+    StandInActivity roomDecorating{kRoomDecorating, &standInScene<kRoomDecorating>};
     for (int phase : {0, 1, 2}) {
         SCOPED_TRACE("phase " + std::to_string(phase));
         GardenRun run;
@@ -357,8 +356,7 @@ TEST(GardenPlaying, TheNextButtonLeavesAtOnceAndHomeLeadsToTheHub) {
 // The playthrough script CI runs: from the hub's garden board to the level-up popup (its number is
 // checked with the stage table above), whose next button leads to room decorating (a stand-in here).
 TEST(GardenPlaying, PlaythroughReachesTheLevelUpAndRoomDecorating) {
-    frontend_test::StandInActivity roomDecorating{kRoomDecorating,
-                                                  &frontend_test::standInScene<kRoomDecorating>};
+    StandInActivity roomDecorating{kRoomDecorating, &standInScene<kRoomDecorating>};
     ActivityRun run("GamePlaySceneSelection");
     run.playthrough("playground.script");
     EXPECT_EQ(run.animFrames("feedingCome").size(), 1u);
