@@ -2,6 +2,7 @@
 
 #include "activities/cake/GamePlaySceneCackMake.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr ActivityEntry kActivities[] = {
     // 2 garden cleaning
     // 3 planting
     // 4 spa
+    activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
     // 6 dress-up
     // 7 sand house making

@@ -62,12 +62,14 @@ public:
         ASSERT_EQ(error, "") << lines;
     }
     // Runs a script file of tests/playthroughs.
-    void playthrough(const std::string& name) {
+    void playthrough(const std::string& name) { script(playthroughText(name)); }
+    // The text of a script file of tests/playthroughs ("" when there is none, which fails the test).
+    static std::string playthroughText(const std::string& name) {
         std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/" + name);
-        ASSERT_TRUE(in) << name << " not found";
+        EXPECT_TRUE(in) << name << " not found";
         std::stringstream text;
         text << in.rdbuf();
-        script(text.str());
+        return text.str();
     }
     void tap(const std::string& node) { script("tap @" + node); }
 

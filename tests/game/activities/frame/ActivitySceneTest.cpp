@@ -62,6 +62,8 @@ struct MiniOptions {
     bool grabEnds = false;
     bool bareFingerRub = false; // the rub stage without its pen
     bool heldHintEveryMove = false;
+    std::string grabHint;
+    bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
 };
 MiniOptions gOptions;
 
@@ -103,9 +105,11 @@ protected:
                             .grab = grab,
                             .heldPicture = "next_btn.png",
                             .restPicture = "home.png",
+                            .grabHint = gOptions.grabHint,
                             .heldHint = "hand",
                             .heldHintEveryMove = gOptions.heldHintEveryMove,
-                            .grabEndsTouchDown = gOptions.grabEnds},
+                            .grabEndsTouchDown = gOptions.grabEnds,
+                            .goesBack = gOptions.dummyGoesBack ? dummy : nullptr},
                    .target = rt::SceneFile::node(root, "basket"),
                    .overlap = Overlap::World, // the tool is on a shelf, the basket is not
                    .dropOn = gOptions.dropOn,
@@ -357,6 +361,36 @@ TEST(ActivityFrame, AMissedToolGoesBackOverTimeThenLoopsTheHintAgain) {
     run.script("down @b\nmove 300 500\nup 300 500\nframes 2\ndown @b\nframes 6");
     EXPECT_TRUE(run.stageOf(1).held);
     run.script("move @basket\nup @basket\nwait 1");
+    EXPECT_TRUE(run.played("b_in"));
+}
+
+TEST(ActivityFrame, AGrabHintPlaysOnceBeforeTheHeldHint) {
+    Options options({.grabHint = "a_go"});
+    MiniRun run;
+    run.toDrag();
+    run.script("down @b");
+    const std::vector<std::string> anims = run.sceneAnims();
+    ASSERT_GE(anims.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(anims.end() - 2, anims.end())),
+              (std::vector<std::string>{"a_go", "hand"}));
+    run.script("move 300 500");
+    EXPECT_EQ(run.animFrames("a_go").size(), 2u) << "the tap stage's own, then the grab's; none on a move";
+}
+
+TEST(ActivityFrame, AToolThatSendsAnotherNodeBackStaysWhereItWasLetGo) {
+    Options options({.dummyGoesBack = true});
+    MiniRun run;
+    run.toDrag();
+    rt::Node* dummy = run.node("dummy");
+    run.script("down @b\nmove 300 500\nup 300 500");
+    const int64_t up = run.frame();
+    run.script("wait 0.6");
+    EXPECT_TRUE(near(run.centre("b"), {300, 500})) << "the tool stays where it was let go";
+    EXPECT_TRUE(near(dummy->getPosition(), {50, 50})) << "the other node went to the tool's rest";
+    EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause, the hint";
+    EXPECT_TRUE(run.stageOf(1).ready);
+    // Grabbed again where it lies, it drops as usual.
+    run.script("down 300 500\nmove @basket\nup @basket\nwait 1");
     EXPECT_TRUE(run.played("b_in"));
 }
 
