@@ -60,10 +60,10 @@ struct MiniOptions {
     DropOn dropOn = DropOn::Move;
     Hit grab;
     bool grabEnds = false;
-    std::string grabHint;
-    bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
     bool bareFingerRub = false; // the rub stage without its pen
     bool heldHintEveryMove = false;
+    std::string grabHint;
+    bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
 };
 MiniOptions gOptions;
 
