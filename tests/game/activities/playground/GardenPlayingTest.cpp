@@ -275,6 +275,21 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
     EXPECT_FALSE(run.node("bg/btn3/paintParticle")->isVisible());
     run.expectBobbingAt("bg/btn3", {42.18f, 244.52f});
     EXPECT_EQ(run.node("bg/door/paint")->getOpacity(), 235);
+
+    // The rest of the 236 moves: the old paint goes, the voice says so, the brush goes back in 0.5 s and
+    // the plant tool bobs.
+    run.script("down @bg/btn3\nframes 1\n" + StageRun::moves(216, door));
+    const int64_t done = run.frame() - 1;
+    EXPECT_EQ(run.node("bg/door/paint")->getOpacity(), 0);
+    EXPECT_EQ(run.soundFrames("sounds/TKLN/garden-playing/speaking/when-paint-colour-done.mp3"),
+              std::vector<int64_t>{done});
+    EXPECT_FALSE(run.node("bg/btn3/paintParticle")->isVisible());
+    run.script("up " + door);
+    run.runUntilFrame(done + run.frames(0.5) - 2);
+    EXPECT_EQ(run.node("bg/btn4")->getNumberOfRunningActions(), 0u) << "the plant's turn came early";
+    run.runUntilFrame(done + run.frames(0.5) + 1);
+    EXPECT_NEAR(run.node("bg/btn3")->getPosition().y, 244.52f, 0.01);
+    EXPECT_GT(run.node("bg/btn4")->getNumberOfRunningActions(), 0u);
 }
 
 // The plant: the grab shows where it goes; let go, the tool goes back in 0.5 s; it drops on the first
