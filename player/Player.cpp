@@ -135,6 +135,7 @@ void Player::frame() {
     if (!window_) {
         director.mainLoop();
         host_->update(time());
+        frameEnded();
         return;
     }
     window_->pollEvents({
@@ -152,6 +153,7 @@ void Player::frame() {
         director.setFrameSize(drawable);
     director.mainLoop();
     host_->update(time());
+    frameEnded();
 
     // Frames are paced on the wall clock in the window only.
     using Clock = std::chrono::steady_clock;
@@ -161,6 +163,11 @@ void Player::frame() {
     if (nextFrameNs_ == 0 || now - nextFrameNs_ > interval.count()) nextFrameNs_ = now;
     nextFrameNs_ += interval.count();
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(nextFrameNs_)));
+}
+
+void Player::frameEnded() {
+    for (const auto& hook : frameEndHooks_)
+        hook();
 }
 
 void Player::frames(int64_t count) {

@@ -2,7 +2,9 @@
 
 #include "Player.h"
 #include "platform/Director.h"
+#include "scene/Menu.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 #include <cctype>
 #include <cmath>
@@ -67,6 +69,20 @@ rt::Node* findBelow(rt::Node* from, const std::string& segment) {
     return nullptr;
 }
 
+// The picture a node shows: a sprite's own, or a menu item's normal image's.
+std::string pictureOf(const rt::Node& node) {
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&node)) return sprite->getPictureFile();
+    if (auto* item = dynamic_cast<const rt::MenuItemSprite*>(&node))
+        if (auto* image = dynamic_cast<const rt::Sprite*>(item->getNormalImage()))
+            return image->getPictureFile();
+    return {};
+}
+
+rt::Vec2 worldCentre(const rt::Node& node) {
+    rt::Size s = node.getContentSize();
+    return node.nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(Player& player) : player_(player) {
@@ -97,8 +113,20 @@ std::optional<rt::Vec2> ScriptRunner::point(const std::vector<std::string>& args
         std::string path = args[at++].substr(1);
         rt::Node* node = findNode(path);
         if (!node) return fail("node '" + path + "' not found"), std::nullopt;
-        rt::Size s = node->getContentSize();
-        return node->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+        // A finger cannot touch what lies off the screen, even when the node is there (a closed dialog
+        // parked above the top). Hidden or transparent nodes on the screen stay valid targets.
+        rt::Vec2 centre = worldCentre(*node);
+        rt::Director& director = rt::Director::instance();
+        rt::Rect visible{director.getVisibleOrigin().x, director.getVisibleOrigin().y,
+                         director.getVisibleSize().width, director.getVisibleSize().height};
+        if (!visible.containsPoint(centre)) {
+            std::ostringstream msg;
+            msg << "node '" << path << "' has its centre at (" << centre.x << ", " << centre.y
+                << "), outside the visible " << visible.size.width << " x " << visible.size.height
+                << " area: a finger cannot touch there";
+            return fail(msg.str()), std::nullopt;
+        }
+        return centre;
     }
     if (at + 1 >= args.size()) return fail("a point needs X and Y"), std::nullopt;
     auto x = number(args[at]), y = number(args[at + 1]);
@@ -120,6 +148,26 @@ bool ScriptRunner::until(const std::string& kind, const std::string& text, doubl
     std::ostringstream msg;
     msg << "timeout: no '" << kind << "' event '" << text << "' within " << timeout << " s";
     return fail(msg.str());
+}
+
+void ScriptRunner::inspect(const std::string& path, const rt::Node& node) {
+    // Where its position lies on the screen.
+    rt::Vec2 world =
+        node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    auto number = [](float v) { return static_cast<double>(v); };
+    rt::trace().emit("node", {{"path", path},
+                              {"name", node.getName()},
+                              {"visible", node.isVisible()},
+                              {"opacity", static_cast<int64_t>(node.getOpacity())},
+                              {"picture", pictureOf(node)},
+                              {"x", number(node.getPositionX())},
+                              {"y", number(node.getPositionY())},
+                              {"world_x", number(world.x)},
+                              {"world_y", number(world.y)},
+                              {"scale_x", number(node.getScaleX())},
+                              {"scale_y", number(node.getScaleY())},
+                              {"rotation", number(node.getRotation())},
+                              {"z", static_cast<int64_t>(node.getLocalZOrder())}});
 }
 
 bool ScriptRunner::run(std::istream& in) {
@@ -228,6 +276,14 @@ bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
         if (args.size() != 2) return fail("shot needs one file name");
         std::string why;
         return player_.shot(args[1], why) || fail(why);
+    }
+    if (cmd == "inspect") {
+        if (args.size() != 2 || args[1].empty() || args[1][0] != '@') return fail("inspect needs one @PATH");
+        std::string path = args[1].substr(1);
+        rt::Node* node = findNode(path);
+        if (!node) return fail("node '" + path + "' not found");
+        inspect(path, *node);
+        return true;
     }
     if (cmd == "until") {
         if (args.size() < 3 || args.size() > 4) return fail("until needs KIND TEXT [TIMEOUT]");

@@ -35,6 +35,8 @@ private:
     bool fail(const std::string& message);
     std::optional<rt::Vec2> point(const std::vector<std::string>& args, size_t& at);
     bool until(const std::string& kind, const std::string& text, double timeout);
+    // Traces one `node` event: the node as the child sees it now.
+    void inspect(const std::string& path, const rt::Node& node);
 
     Player& player_;
     std::string error_;

@@ -13,6 +13,8 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
     bool ok() const { return out_ != nullptr; }
+    // Hands what was written to the file, so that `tail -f` follows a running game (once a frame).
+    void flush();
 
 private:
     FILE* out_ = nullptr;

@@ -1,0 +1,270 @@
+#include "Monkey.h"
+
+#include "app/SceneRegistry.h"
+#include "core/Trace.h"
+#include "platform/Director.h"
+#include "scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using Phase = Player::TouchPhase;
+
+// Host messages a real host sends, and messages no host should send but one might.
+const char* const kHostMessages[] = {
+    R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"100"}})",
+    R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"0"}})",
+    R"({"calling_method_name":"returnFromAD"})",
+    R"({"calling_method_name":"onCloseReturn"})",
+    R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"-99999999999"}})",
+    R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"1e309"}})",
+    R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":64}})",
+    R"({"calling_method_name":"returnFromBanner","calling_method_params":[]})",
+    R"({"calling_method_name":"returnFromBanner"})",
+    R"({"calling_method_name":42})",
+    R"({"calling_method_name":"noSuchMethod","calling_method_params":{"a":[1,2,{"b":null}]}})",
+    R"({"calling_method_name":"onCloseReturn\u0000tail"})",
+    R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])",
+    R"({"calling_method_name":)",
+    "null",
+    "",
+    "\xff\xfe garbage",
+};
+
+// Log lines that mean the game addressed something the pack lacks, or content it could not use.
+bool isContentFault(const std::string& text) {
+    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
+    return has("stands in") || has("nothing is played") || has("nothing is heard") ||
+           has("nothing is drawn") || has("which is not in the tree");
+}
+
+// Which kind of popup a timeline animation belongs to, or "" for none.
+std::string popupKind(const rt::TraceEvent& e) {
+    const std::string timeline = e.text("timeline");
+    if (timeline.find("levelUp") != std::string::npos) return "level-up popup";
+    if (timeline.find("popup") != std::string::npos) return "stage popup";
+    return {};
+}
+
+bool onScreen(rt::Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x <= 960 && p.y <= 640;
+}
+
+bool shown(const rt::Node& node) {
+    for (const rt::Node* n = &node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// Centres of the nodes a child could see and touch in the running scene.
+std::vector<rt::Vec2> targets() {
+    std::vector<rt::Vec2> out;
+    rt::Node* scene = rt::Director::instance().getRunningScene();
+    if (!scene) return out;
+    std::vector<rt::Node*> pending{scene};
+    while (!pending.empty()) {
+        rt::Node* n = pending.back();
+        pending.pop_back();
+        rt::Size s = n->getContentSize();
+        if (n != scene && s.width > 0 && s.height > 0 && shown(*n)) {
+            rt::Vec2 c = n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+            if (onScreen(c)) out.push_back(c);
+        }
+        for (const auto& child : n->getChildren())
+            pending.push_back(child.get());
+    }
+    return out;
+}
+
+} // namespace
+
+std::string MonkeyReport::text(uint64_t seed) const {
+    std::ostringstream out;
+    out << "monkey: seed " << seed << ", " << events << " events over " << frames << " frames ("
+        << std::lround(static_cast<double>(frames) / 30.0) << " s of game time), " << runs << " runs, "
+        << endedByGame << " ended by the game\n";
+    out << "scenes reached: " << scenesReached.size() << " of " << sceneClasses.size() << "\n";
+    for (const std::string& name : sceneClasses) {
+        out << "  " << name << ": ";
+        if (!scenesReached.count(name))
+            out << "never reached";
+        else if (auto it = stages.find(name); it != stages.end())
+            out << "reached, " << it->second.size() << " stages opened";
+        else
+            out << "reached";
+        out << "\n";
+    }
+    for (const auto& [name, set] : stages)
+        if (!sceneClasses.count(name)) out << "  " << name << ": " << set.size() << " stages opened\n";
+    out << "popups:";
+    if (popups.empty()) out << " none";
+    for (const auto& [kind, times] : popups)
+        out << " " << kind << " " << times << "x;";
+    out << "\nfaults: " << (faults.empty() ? "none" : std::to_string(faults.size())) << "\n";
+    for (const std::string& f : faults)
+        out << "  " << f << "\n";
+    return out.str();
+}
+
+Monkey::Monkey(PlayerConfig base, uint64_t seed) : base_(std::move(base)), random_(seed) {
+    observer_ = rt::trace().addObserver([this](const rt::TraceEvent& e) { observe(e); });
+}
+
+Monkey::~Monkey() {
+    player_.reset();
+    rt::trace().removeObserver(observer_);
+}
+
+void Monkey::observe(const rt::TraceEvent& e) {
+    if (e.ev == "scene" && e.text("phase") == "enter") {
+        currentScene_ = e.text("name");
+        report_.scenesReached.insert(currentScene_);
+    } else if (e.ev == "anim") {
+        const std::string name = e.text("name");
+        if (name.ends_with("_ready")) report_.stages[currentScene_].insert(name);
+        if (std::string kind = popupKind(e); !kind.empty() && e.text("name") == "ani") ++report_.popups[kind];
+    } else if (e.ev == "host_out") {
+        const std::string json = e.text("json");
+        if (json.find("\"loadAdMobInterstitial\"") != std::string::npos) ++report_.popups["interstitial ad"];
+    } else if (e.ev == "log" && isContentFault(e.text("text"))) {
+        std::string fault = "in " + currentScene_ + ": " + e.text("text");
+        if (std::find(report_.faults.begin(), report_.faults.end(), fault) == report_.faults.end())
+            report_.faults.push_back(fault);
+    } else if (e.ev == "exit" && e.text("status") != "0") {
+        report_.faults.push_back("in " + currentScene_ + ": the game ended with status " + e.text("status"));
+    }
+}
+
+int Monkey::pick(int n) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random_));
+}
+
+bool Monkey::chance(double p) {
+    return std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
+
+rt::Vec2 Monkey::anywhere() {
+    return {static_cast<float>(pick(961)), static_cast<float>(pick(641))};
+}
+
+rt::Vec2 Monkey::somewhere() {
+    if (chance(0.25)) return anywhere();
+    std::vector<rt::Vec2> on = targets();
+    if (on.empty()) return anywhere();
+    rt::Vec2 p = on[static_cast<size_t>(pick(static_cast<int>(on.size())))];
+    return p + rt::Vec2{static_cast<float>(pick(9) - 4), static_cast<float>(pick(9) - 4)};
+}
+
+void Monkey::settle(int frames) {
+    for (int i = 0; i < frames && !player_->ended(); ++i) {
+        player_->frame();
+        ++report_.frames;
+    }
+}
+
+void Monkey::startRun(const std::string& startClass) {
+    player_.reset(); // the old run goes first: the runtime's singletons belong to one run at a time
+    PlayerConfig config = base_;
+    config.startScene = startClass;
+    player_ = std::make_unique<Player>(config);
+    ++report_.runs;
+    player_->launch();
+    settle(1);
+}
+
+void Monkey::oneEvent() {
+    Player& p = *player_;
+    switch (pick(20)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: { // a tap, mostly on something
+        rt::Vec2 at = somewhere();
+        p.touch(Phase::Down, at);
+        settle(1 + pick(3));
+        p.touch(Phase::Up, at);
+        break;
+    }
+    case 6: { // a burst of taps in one frame
+        for (int i = 0, n = 2 + pick(6); i < n; ++i) {
+            rt::Vec2 at = somewhere();
+            p.touch(Phase::Down, at);
+            p.touch(Phase::Up, at);
+        }
+        break;
+    }
+    case 7:
+    case 8:
+    case 9: { // a drag from something to something
+        rt::Vec2 from = somewhere(), to = somewhere();
+        p.touch(Phase::Down, from);
+        settle(1);
+        for (int i = 1, n = 2 + pick(15); i <= n; ++i) {
+            p.touch(Phase::Move, from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+            settle(1);
+        }
+        p.touch(chance(0.9) ? Phase::Up : Phase::Cancel, to);
+        break;
+    }
+    case 10: { // a rub
+        rt::Vec2 at = somewhere();
+        p.touch(Phase::Down, at);
+        for (int i = 0, n = 5 + pick(30); i < n; ++i) {
+            float a = static_cast<float>(i) * 0.9f;
+            p.touch(Phase::Move, at + rt::Vec2{8 * std::cos(a), 8 * std::sin(a)});
+            settle(1);
+        }
+        p.touch(Phase::Up, at);
+        break;
+    }
+    case 11:
+    case 12: { // one touch event out of order: a down never lifted, a move or an up from nowhere
+        static constexpr Phase kPhases[] = {Phase::Down, Phase::Move, Phase::Up, Phase::Cancel};
+        Phase phase = kPhases[pick(4)];
+        p.touch(phase, somewhere());
+        break;
+    }
+    case 13:
+        p.backKey();
+        break;
+    case 14:
+        p.hostMessage(kHostMessages[pick(static_cast<int>(std::size(kHostMessages)))]);
+        break;
+    case 15: // off to another app and back
+        p.background();
+        settle(pick(3));
+        if (chance(0.5)) p.touch(Phase::Down, anywhere()); // delivered while stopped
+        p.foreground();
+        break;
+    default: // waiting, as a child watching
+        settle(chance(0.2) ? 30 + pick(150) : 1 + pick(10));
+        return;
+    }
+    settle(1 + pick(4));
+}
+
+MonkeyReport Monkey::play(int64_t events) {
+    std::vector<std::string> classes = sceneRegistry::names();
+    report_.sceneClasses = {classes.begin(), classes.end()};
+    int64_t perRun = std::max<int64_t>(1, events / static_cast<int64_t>(std::max<size_t>(1, classes.size())));
+    size_t next = 0;
+    startRun(classes.empty() ? std::string() : classes[next++ % classes.size()]);
+    int64_t inRun = 0;
+    for (; report_.events < events; ++report_.events) {
+        if (player_->ended() || inRun >= perRun) {
+            if (player_->ended()) ++report_.endedByGame;
+            startRun(classes.empty() ? std::string() : classes[next++ % classes.size()]);
+            inRun = 0;
+        }
+        oneEvent();
+        ++inRun;
+    }
+    if (player_->ended()) ++report_.endedByGame;
+    player_.reset();
+    return report_;
+}
