@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "Player.h"
+#include "core/Log.h"
 #include "platform/Director.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"
@@ -43,6 +44,15 @@ std::optional<double> number(const std::string& text) {
     double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+bool isTraceKind(const std::string& kind) {
+    static const char* const kKinds[] = {"scene",   "sound",   "sound_stop", "music",    "anim",  "host_out",
+                                         "host_in", "url",     "log",        "setting",  "touch", "key",
+                                         "picture", "capture", "http",       "download", "exit",  "node"};
+    for (const char* k : kKinds)
+        if (kind == k) return true;
+    return false;
 }
 
 // The main field of an event, the one `until` compares.
@@ -289,6 +299,9 @@ bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
         if (args.size() < 3 || args.size() > 4) return fail("until needs KIND TEXT [TIMEOUT]");
         auto timeout = count(3, 60);
         if (!timeout || *timeout < 0) return fail("until: bad timeout");
+        if (!isTraceKind(args[1]))
+            rt::log("script line %d: warning: no trace event is of kind '%s'; this waits for nothing", line_,
+                    args[1].c_str());
         return until(args[1], args[2], *timeout);
     }
     if (cmd == "quit") {

@@ -2,8 +2,6 @@
 
 #include "core/Trace.h"
 
-#include <set>
-
 namespace {
 
 // Whether a log line tells of a problem a person playing should hear of even without the trace: content
@@ -58,7 +56,7 @@ TraceWriter::TraceWriter(const std::string& path, Style style) {
             std::string line;
             if (style == Style::JsonLines)
                 line = e.toJson();
-            else if (e.ev == "log" && isProblem(e.text("text")) && said.insert(e.text("text")).second)
+            else if (e.ev == "log" && isProblem(e.text("text")) && said_.insert(e.text("text")).second)
                 line = narratedProblem(e);
             else
                 line = narrate(e);

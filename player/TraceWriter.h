@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 class TraceWriter {
@@ -20,4 +21,5 @@ private:
     FILE* out_ = nullptr;
     bool owned_ = false;
     int observer_ = 0;
+    std::set<std::string> said_; // problems already narrated: each is said once
 };
