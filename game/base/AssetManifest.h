@@ -33,10 +33,19 @@ struct NumberedFiles {
 
 // What the code needs from one scene file: node paths inside it (as rt::SceneFile::find resolves them)
 // and the names of timeline animations it plays.
+// Two animations of one timeline where the code may play `replacing` while `replaced` still runs (one
+// timeline plays one animation at a time). Whatever `replaced` moves, `replacing` must key on its first
+// frame, or the node stays where the cut left it.
+struct Replacement {
+    std::string_view replaced;
+    std::string_view replacing;
+};
+
 struct SceneFileNeeds {
     std::string_view file;
     std::span<const std::string_view> nodes = {};
     std::span<const std::string_view> animations = {};
+    std::span<const Replacement> replacements = {};
 };
 
 struct Manifest {
