@@ -16,7 +16,7 @@ bool isProblem(const std::string& text) {
 // One line a person can read, for the events that tell the story of a run; others are skipped.
 std::string stamp(const rt::TraceEvent& e) {
     char head[32];
-    std::snprintf(head, sizeof head, "%8.3f  ", e.time);
+    std::snprintf(head, sizeof head, "%8.3f s  ", e.time);
     return head;
 }
 

@@ -2,6 +2,7 @@
 #include "Monkey.h"
 #include "Player.h"
 #include "ScriptRunner.h"
+#include "Storyboard.h"
 #include "TraceWriter.h"
 #include "app/SceneRegistry.h"
 #include "desktop/SdlWindow.h"
@@ -22,13 +23,14 @@ namespace {
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL]\n"
-    "              [--monkey SEED [--events N]]\n";
+    "              [--monkey SEED [--events N]] [--storyboard DIR]\n";
 
 struct Options {
     PlayerConfig config;
     std::optional<bool> headless; // unset: a window when a display is available
     std::string script;
     std::string trace;
+    std::string storyboard;
     std::optional<double> seconds;
     std::optional<uint64_t> monkeySeed;
     int64_t monkeyEvents = 10000;
@@ -57,6 +59,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.script = v;
         else if (arg == "--trace" && value(v))
             o.trace = v;
+        else if (arg == "--storyboard" && value(v))
+            o.storyboard = v;
         else if (arg == "--data-dir" && value(v))
             o.config.dataDir = v;
         else if (arg == "--assets" && value(v))
@@ -150,7 +154,24 @@ int main(int argc, char** argv) {
     if (options.monkeySeed) return playMonkey(options);
 
     Player player(options.config);
-    player.addFrameEndHook([&writer] { writer->flush(); });
+    player.addFrameEndHook([&writer] {
+        if (writer) writer->flush();
+    });
+    std::unique_ptr<Storyboard> storyboard;
+    if (!options.storyboard.empty()) {
+        storyboard = std::make_unique<Storyboard>(player, options.storyboard);
+        if (!storyboard->ok()) {
+            std::fprintf(stderr, "lumora: cannot write the storyboard to %s\n", options.storyboard.c_str());
+            return 2;
+        }
+    }
+    // However the run ends, the storyboard gets its last shot and its captions.
+    struct FinishStoryboard {
+        Storyboard* board;
+        ~FinishStoryboard() {
+            if (board) board->finish();
+        }
+    } finishStoryboard{storyboard.get()};
     player.launch();
 
     if (!options.script.empty()) {

@@ -35,12 +35,12 @@ TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
     }
     EXPECT_EQ(
         readAll(file),
-        "   0.000  problem pencil.png: picture not found; nothing is drawn in its place\n"
-        "   0.000  problem egg.png: picture cannot be decoded as PNG (not a PNG file); nothing is drawn "
+        "   0.000 s  problem pencil.png: picture not found; nothing is drawn in its place\n"
+        "   0.000 s  problem egg.png: picture cannot be decoded as PNG (not a PNG file); nothing is drawn "
         "in its place\n"
-        "   0.000  problem cackMake.csb: scene file not found; an empty node stands in\n"
-        "   0.000  problem audio: no audio device (no driver); sounds are silent\n"
-        "   0.000  problem promotion server '' is not an http or https URL; keeping nothing\n"
-        "   0.000  problem script line 4: warning: no trace event is of kind 'nap'; this waits for "
+        "   0.000 s  problem cackMake.csb: scene file not found; an empty node stands in\n"
+        "   0.000 s  problem audio: no audio device (no driver); sounds are silent\n"
+        "   0.000 s  problem promotion server '' is not an http or https URL; keeping nothing\n"
+        "   0.000 s  problem script line 4: warning: no trace event is of kind 'nap'; this waits for "
         "nothing\n");
 }
