@@ -1,12 +1,14 @@
 #include "Monkey.h"
 
 #include "app/SceneRegistry.h"
+#include "demos/DemoScenes.h"
 #include "core/Trace.h"
 #include "platform/Director.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -41,11 +43,22 @@ bool isContentFault(const std::string& text) {
            has("nothing is drawn") || has("which is not in the tree");
 }
 
-// Which kind of popup a timeline animation belongs to, or "" for none.
+// The popups, told apart by the timeline animation that brings each in.
+struct PopupEntry {
+    const char* timeline; // the start of its scene file's name
+    const char* animation;
+    const char* kind;
+};
+constexpr PopupEntry kPopups[] = {
+    {"levelUpMenu", "enter", "level-up popup"},
+    {"popUp", "ani", "stage popup"},
+    {"exitMenu", "exitIn", "exit dialog"},
+    {"mainAd", "adIncoming", "promotion panel"},
+};
+
 std::string popupKind(const rt::TraceEvent& e) {
-    const std::string timeline = e.text("timeline");
-    if (timeline.find("levelUp") != std::string::npos) return "level-up popup";
-    if (timeline.find("popup") != std::string::npos) return "stage popup";
+    for (const PopupEntry& p : kPopups)
+        if (e.text("timeline").starts_with(p.timeline) && e.text("name") == p.animation) return p.kind;
     return {};
 }
 
@@ -124,8 +137,10 @@ void Monkey::observe(const rt::TraceEvent& e) {
         report_.scenesReached.insert(currentScene_);
     } else if (e.ev == "anim") {
         const std::string name = e.text("name");
-        if (name.ends_with("_ready")) report_.stages[currentScene_].insert(name);
-        if (std::string kind = popupKind(e); !kind.empty() && e.text("name") == "ani") ++report_.popups[kind];
+        // A stage opens when its hint starts looping.
+        if (e.text("loop") == "true" && name.find("ready") != std::string::npos)
+            report_.stages[currentScene_].insert(name);
+        if (std::string kind = popupKind(e); !kind.empty()) ++report_.popups[kind];
     } else if (e.ev == "host_out") {
         const std::string json = e.text("json");
         if (json.find("\"loadAdMobInterstitial\"") != std::string::npos) ++report_.popups["interstitial ad"];
@@ -169,38 +184,49 @@ void Monkey::startRun(const std::string& startClass) {
     player_.reset(); // the old run goes first: the runtime's singletons belong to one run at a time
     PlayerConfig config = base_;
     config.startScene = startClass;
+    config.headless = true;
+    config.drawOnDemand = true; // nobody looks: nothing needs drawing
     player_ = std::make_unique<Player>(config);
+    // Each run is a new launch: the game's unseeded lrand48 starts where a new process's would.
+    srand48(0x1234ABCD);
     ++report_.runs;
     player_->launch();
     settle(1);
 }
 
 void Monkey::oneEvent() {
+    // What a restless child does, and how often (out of the sum of the weights). The back key is rare:
+    // it opens the exit dialog, whose "yes" ends the run.
+    enum Kind { Tap, Burst, Drag, Rub, Stray, Back, Host, Away, Wait };
+    static constexpr std::pair<Kind, int> kWeights[] = {{Tap, 30}, {Burst, 5},  {Drag, 15},
+                                                        {Rub, 5},  {Stray, 10}, {Back, 1},
+                                                        {Host, 5}, {Away, 2},   {Wait, 27}};
+    int roll = pick(100);
+    Kind kind = Wait;
+    for (const auto& [k, weight] : kWeights) {
+        if (roll < weight) {
+            kind = k;
+            break;
+        }
+        roll -= weight;
+    }
     Player& p = *player_;
-    switch (pick(20)) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: { // a tap, mostly on something
+    switch (kind) {
+    case Tap: { // mostly on something
         rt::Vec2 at = somewhere();
         p.touch(Phase::Down, at);
         settle(1 + pick(3));
         p.touch(Phase::Up, at);
         break;
     }
-    case 6: { // a burst of taps in one frame
+    case Burst: // several taps in one frame
         for (int i = 0, n = 2 + pick(6); i < n; ++i) {
             rt::Vec2 at = somewhere();
             p.touch(Phase::Down, at);
             p.touch(Phase::Up, at);
         }
         break;
-    }
-    case 7:
-    case 8:
-    case 9: { // a drag from something to something
+    case Drag: { // from something to something
         rt::Vec2 from = somewhere(), to = somewhere();
         p.touch(Phase::Down, from);
         settle(1);
@@ -211,7 +237,7 @@ void Monkey::oneEvent() {
         p.touch(chance(0.9) ? Phase::Up : Phase::Cancel, to);
         break;
     }
-    case 10: { // a rub
+    case Rub: {
         rt::Vec2 at = somewhere();
         p.touch(Phase::Down, at);
         for (int i = 0, n = 5 + pick(30); i < n; ++i) {
@@ -222,26 +248,24 @@ void Monkey::oneEvent() {
         p.touch(Phase::Up, at);
         break;
     }
-    case 11:
-    case 12: { // one touch event out of order: a down never lifted, a move or an up from nowhere
+    case Stray: { // one touch event out of order: a down never lifted, a move or an up from nowhere
         static constexpr Phase kPhases[] = {Phase::Down, Phase::Move, Phase::Up, Phase::Cancel};
-        Phase phase = kPhases[pick(4)];
-        p.touch(phase, somewhere());
+        p.touch(kPhases[pick(4)], somewhere());
         break;
     }
-    case 13:
+    case Back:
         p.backKey();
         break;
-    case 14:
+    case Host:
         p.hostMessage(kHostMessages[pick(static_cast<int>(std::size(kHostMessages)))]);
         break;
-    case 15: // off to another app and back
+    case Away: // off to another app and back
         p.background();
         settle(pick(3));
         if (chance(0.5)) p.touch(Phase::Down, anywhere()); // delivered while stopped
         p.foreground();
         break;
-    default: // waiting, as a child watching
+    case Wait: // watching
         settle(chance(0.2) ? 30 + pick(150) : 1 + pick(10));
         return;
     }
@@ -249,6 +273,7 @@ void Monkey::oneEvent() {
 }
 
 MonkeyReport Monkey::play(int64_t events) {
+    registerDemoScenes();
     std::vector<std::string> classes = sceneRegistry::names();
     report_.sceneClasses = {classes.begin(), classes.end()};
     int64_t perRun = std::max<int64_t>(1, events / static_cast<int64_t>(std::max<size_t>(1, classes.size())));

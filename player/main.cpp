@@ -5,6 +5,7 @@
 #include "Storyboard.h"
 #include "TraceWriter.h"
 #include "app/SceneRegistry.h"
+#include "demos/DemoScenes.h"
 #include "desktop/SdlWindow.h"
 #include "platform/NetTransport.h"
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    registerDemoScenes(); // --start may name them
     if (!options.config.startScene.empty() && !sceneRegistry::has(options.config.startScene)) {
         std::fprintf(stderr, "lumora: --start %s: no such scene class; the classes are: %s\n",
                      options.config.startScene.c_str(), classList().c_str());

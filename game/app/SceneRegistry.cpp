@@ -10,6 +10,8 @@
 #include "frontend/Splash.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
+
 namespace {
 
 struct SceneClass {
@@ -68,6 +70,8 @@ std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const SceneClass& c : kSceneClasses)
         out.emplace_back(c.name);
+    for (const auto& [name, create] : added())
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     return out;
 }
 
