@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Played {
     std::string report;
-    std::vector<std::string> inputs; // every touch, key and host message, with its frame
+    std::vector<std::string> inputs; // every touch, key, host message and sound (the game's random choices)
 };
 
 Played play(uint64_t seed, int64_t events) {
@@ -18,8 +20,11 @@ Played play(uint64_t seed, int64_t events) {
     Monkey monkey(PlayerConfig{.dataDir = data.path().string()}, seed);
     MonkeyReport report = monkey.play(events);
     Played out{report.text(seed), {}};
-    for (const auto& e : trace.events)
+    for (const auto& e : trace.events) {
         if (e.ev == "touch" || e.ev == "key" || e.ev == "host_in") out.inputs.push_back(e.toJson());
+        // Effect ids count on across runs in one process; the file and the frame are what is heard.
+        if (e.ev == "sound") out.inputs.push_back(std::to_string(e.frame) + " " + e.text("file"));
+    }
     return out;
 }
 
@@ -28,7 +33,11 @@ Played play(uint64_t seed, int64_t events) {
 TEST(Monkey, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
     Played first = play(7, 400), again = play(7, 400), other = play(8, 400);
     EXPECT_EQ(first.report, again.report);
-    EXPECT_EQ(first.inputs, again.inputs);
+    auto [a, b] =
+        std::mismatch(first.inputs.begin(), first.inputs.end(), again.inputs.begin(), again.inputs.end());
+    EXPECT_TRUE(a == first.inputs.end() && b == again.inputs.end())
+        << "first difference: " << (a == first.inputs.end() ? "(end)" : *a) << " vs "
+        << (b == again.inputs.end() ? "(end)" : *b);
     EXPECT_NE(first.inputs, other.inputs);
     EXPECT_GT(first.inputs.size(), 400u);
 }
