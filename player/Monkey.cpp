@@ -1,8 +1,10 @@
 #include "Monkey.h"
 
+#include "ScriptRunner.h"
+
 #include "app/SceneRegistry.h"
-#include "demos/DemoScenes.h"
 #include "core/Trace.h"
+#include "demos/DemoScenes.h"
 #include "platform/Director.h"
 #include "scene/Scene.h"
 
@@ -62,10 +64,6 @@ std::string popupKind(const rt::TraceEvent& e) {
     return {};
 }
 
-bool onScreen(rt::Vec2 p) {
-    return p.x >= 0 && p.y >= 0 && p.x <= 960 && p.y <= 640;
-}
-
 bool shown(const rt::Node& node) {
     for (const rt::Node* n = &node; n; n = n->getParent())
         if (!n->isVisible()) return false;
@@ -83,8 +81,8 @@ std::vector<rt::Vec2> targets() {
         pending.pop_back();
         rt::Size s = n->getContentSize();
         if (n != scene && s.width > 0 && s.height > 0 && shown(*n)) {
-            rt::Vec2 c = n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
-            if (onScreen(c)) out.push_back(c);
+            rt::Vec2 c = ScriptRunner::centreOf(*n);
+            if (ScriptRunner::visibleArea().containsPoint(c)) out.push_back(c);
         }
         for (const auto& child : n->getChildren())
             pending.push_back(child.get());

@@ -88,11 +88,6 @@ std::string pictureOf(const rt::Node& node) {
     return {};
 }
 
-rt::Vec2 worldCentre(const rt::Node& node) {
-    rt::Size s = node.getContentSize();
-    return node.nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
-}
-
 } // namespace
 
 ScriptRunner::ScriptRunner(Player& player) : player_(player) {
@@ -106,6 +101,16 @@ ScriptRunner::~ScriptRunner() {
 bool ScriptRunner::fail(const std::string& message) {
     error_ = "script line " + std::to_string(line_) + ": " + message;
     return false;
+}
+
+rt::Vec2 ScriptRunner::centreOf(const rt::Node& node) {
+    rt::Size s = node.getContentSize();
+    return node.nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+}
+
+rt::Rect ScriptRunner::visibleArea() {
+    rt::Director& director = rt::Director::instance();
+    return {director.getVisibleOrigin(), director.getVisibleSize()};
 }
 
 rt::Node* ScriptRunner::findNode(const std::string& path) {
@@ -125,11 +130,8 @@ std::optional<rt::Vec2> ScriptRunner::point(const std::vector<std::string>& args
         if (!node) return fail("node '" + path + "' not found"), std::nullopt;
         // A finger cannot touch what lies off the screen, even when the node is there (a closed dialog
         // parked above the top). Hidden or transparent nodes on the screen stay valid targets.
-        rt::Vec2 centre = worldCentre(*node);
-        rt::Director& director = rt::Director::instance();
-        rt::Rect visible{director.getVisibleOrigin().x, director.getVisibleOrigin().y,
-                         director.getVisibleSize().width, director.getVisibleSize().height};
-        if (!visible.containsPoint(centre)) {
+        rt::Vec2 centre = centreOf(*node);
+        if (rt::Rect visible = visibleArea(); !visible.containsPoint(centre)) {
             std::ostringstream msg;
             msg << "node '" << path << "' has its centre at (" << centre.x << ", " << centre.y
                 << "), outside the visible " << visible.size.width << " x " << visible.size.height

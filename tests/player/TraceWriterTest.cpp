@@ -1,21 +1,9 @@
 #include "TraceWriter.h"
 
 #include "core/Log.h"
-#include "support/TempDir.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
-namespace {
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-} // namespace
 
 TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
     TempDir dir;
@@ -34,7 +22,7 @@ TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
         }
     }
     EXPECT_EQ(
-        readAll(file),
+        testing_support::readText(file),
         "   0.000 s  problem pencil.png: picture not found; nothing is drawn in its place\n"
         "   0.000 s  problem egg.png: picture cannot be decoded as PNG (not a PNG file); nothing is drawn "
         "in its place\n"

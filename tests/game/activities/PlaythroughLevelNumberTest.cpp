@@ -3,9 +3,7 @@
 #include "game/activities/ActivityRun.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -17,19 +15,12 @@ const std::map<std::string, int> kLevelOfActivity = {
     {"GamePlaySceneCanDress", 10},
 };
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(Playthroughs, TheLevelUpPopupShowsTheFinishedActivitysNumber) {
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(LUMORA_PLAYTHROUGHS)) {
-        std::string text = readAll(entry.path());
+        std::string text = testing_support::readText(entry.path());
         if (entry.path().extension() != ".script" || text.find("levelUpMenu.csb") == std::string::npos)
             continue;
         SCOPED_TRACE(entry.path().filename().string());
