@@ -113,7 +113,11 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
         const char* env = std::getenv("LUMORA_PROMO_SERVER");
         config_.promoServer = env && *env ? env : PromotionConfig::buildDefaults().serverBase;
     }
-    Promotion::instance()->setServerBase(config_.promoServer);
+    if (config_.promoServer.empty())
+        rt::log("promotion server: none configured (--promo-server, $LUMORA_PROMO_SERVER or the build's "
+                "LUMORA_PROMO_SERVER)");
+    else
+        Promotion::instance()->setServerBase(config_.promoServer);
 }
 
 Player::~Player() {
