@@ -136,7 +136,9 @@ LabelLayout layOut(FT_Face face, const PictureLook& s, bool bottom) {
         std::vector<std::string> lines = wrap(face, s.label, size, across - 8);
         int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
         int inked = static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
-        if (lines.empty() || static_cast<int>(lines.size() - 1) * lineHeight + inked > room) return {};
+        int margin = room >= 40 ? 8 : 0; // clear of the border, where there is room for one
+        if (lines.empty() || static_cast<int>(lines.size() - 1) * lineHeight + inked > room - margin)
+            return {};
         return {size, turned, lines};
     };
     for (int size = largest; size >= kSmallestLabel; --size)

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look or sound of generated files changes, so caches are refreshed.
-constexpr const char* kRecipeVersion = "7";
+constexpr const char* kRecipeVersion = "8";
 
 struct Job {
     std::string output; // pack-relative
