@@ -10,7 +10,8 @@ bool isProblem(const std::string& text) {
     auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
     if (has(": picture ") && has("nothing is drawn")) return true;
     if (has(".csb: ") && text.ends_with("stands in") && !has(": node '")) return true;
-    return has("no audio device") || has("promotion server") || has(": warning: ");
+    return has("no audio device") || has("promotion server") || has("promotion: no server") ||
+           has(": warning: ");
 }
 
 // One line a person can read, for the events that tell the story of a run; others are skipped.
