@@ -95,8 +95,8 @@ std::vector<rt::Vec2> targets() {
 std::string MonkeyReport::text(uint64_t seed) const {
     std::ostringstream out;
     out << "monkey: seed " << seed << ", " << events << " events over " << frames << " frames ("
-        << std::lround(static_cast<double>(frames) / 30.0) << " s of game time), " << runs << " runs, "
-        << endedByGame << " ended by the game\n";
+        << std::lround(seconds) << " s of game time), " << runs << " runs, " << endedByGame
+        << " ended by the game\n";
     out << "scenes reached: " << scenesReached.size() << " of " << sceneClasses.size() << "\n";
     for (const std::string& name : sceneClasses) {
         out << "  " << name << ": ";
@@ -175,6 +175,7 @@ void Monkey::settle(int frames) {
     for (int i = 0; i < frames && !player_->ended(); ++i) {
         player_->frame();
         ++report_.frames;
+        report_.seconds += rt::Director::instance().getAnimationInterval();
     }
 }
 

@@ -21,6 +21,7 @@ struct TraceEvent;
 
 struct MonkeyReport {
     int64_t events = 0, frames = 0;
+    double seconds = 0; // of game time, all runs together
     int runs = 0, endedByGame = 0;
     std::set<std::string> sceneClasses;                  // every class there is
     std::set<std::string> scenesReached;                 // classes that were entered
