@@ -236,10 +236,14 @@ void Monkey::oneEvent() {
         p.touch(chance(0.9) ? Phase::Up : Phase::Cancel, to);
         break;
     }
-    case Rub: {
-        rt::Vec2 at = somewhere();
-        p.touch(Phase::Down, at);
-        for (int i = 0, n = 5 + pick(30); i < n; ++i) {
+    case Rub: { // picks something up and rubs it over something else, sometimes for a long while
+        rt::Vec2 from = somewhere();
+        p.touch(Phase::Down, from);
+        settle(1);
+        rt::Vec2 at = somewhere(); // picking up may have shown where to rub
+        p.touch(Phase::Move, at);
+        settle(1);
+        for (int i = 0, n = chance(0.3) ? 100 + pick(250) : 5 + pick(30); i < n; ++i) {
             float a = static_cast<float>(i) * 0.9f;
             p.touch(Phase::Move, at + rt::Vec2{8 * std::cos(a), 8 * std::sin(a)});
             settle(1);
