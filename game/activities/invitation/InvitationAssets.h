@@ -121,7 +121,7 @@ inline constexpr std::string_view kMailAnimations[] = {kPhoneHand, kFlash, kMail
 // The next pencil's hint starts "basket_ani" 0.5 s into "hand"; a tap on the sliding book starts
 // "bookLock_in" before "book_in" ends.
 inline constexpr assets::Replacement kReplacements[] = {{kHand, kBasketAni}, {kBookIn, kBookLockIn}};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kReplacements},
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, kReplacements},
                                                      {kGirlFile, {}, kGirlAnimations},
                                                      {kPictureFile, {}, kPictureAnimations},
                                                      {kBookFile, {}, kBookAnimations},
