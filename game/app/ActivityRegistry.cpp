@@ -2,7 +2,10 @@
 
 #include "activities/cake/GamePlaySceneCackMake.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/playground/GamePlaySceneModeling.h"
 #include "activities/room/GamePlaySceneCanDress.h"
+#include "activities/sandhouse/GamePlaySceneHouseMake.h"
+#include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -16,10 +19,13 @@ constexpr ActivityEntry kActivities[] = {
     // 2 garden cleaning
     // 3 planting
     // 4 spa
+    activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
     // 6 dress-up
     // 7 sand house making
+    activityEntry<GamePlaySceneHouseMake>(),
     // 8 garden playing
+    activityEntry<GamePlaySceneModeling>(),
     // 9 room decorating
     activityEntry<GamePlaySceneCanDress>(),
 };

@@ -19,12 +19,6 @@
 
 using namespace rt::actions;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-} // namespace
-
 ActivityScene::ActivityScene(const ActivityTraits& traits) : traits_(traits) {}
 
 ActivityScene::~ActivityScene() = default;
@@ -61,35 +55,35 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     touchListener_ = rt::TouchListener::forHandlers(this);
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
-    homeOwned_ = rt::Sprite::create(str(a::kHome));
-    homeOwned_->setName(str(a::kHomeName));
-    nextOwned_ = rt::Sprite::create(str(a::kNext));
-    nextOwned_->setName(str(a::kNextName));
+    homeOwned_ = rt::Sprite::create(a::kHome);
+    homeOwned_->setName(std::string(a::kHomeName));
+    nextOwned_ = rt::Sprite::create(a::kNext);
+    nextOwned_->setName(std::string(a::kNextName));
     if (traits_.capture) {
-        captureOwned_ = rt::Sprite::create(str(a::kCapture));
-        captureOwned_->setName(str(a::kCaptureName));
+        captureOwned_ = rt::Sprite::create(a::kCapture);
+        captureOwned_->setName(std::string(a::kCaptureName));
     }
     addSoundButton(traits_.soundButton, this);
 
-    burstOwned_ = rt::ParticleSystem::create(str(a::kBurst));
-    tinyOwned_ = rt::ParticleSystem::create(str(traits_.tinyBurst));
+    burstOwned_ = rt::ParticleSystem::create(a::kBurst);
+    tinyOwned_ = rt::ParticleSystem::create(traits_.tinyBurst);
     if (traits_.textSparkles) {
-        sparkle1Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
-        sparkle2Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
+        sparkle1Owned_ = rt::ParticleSystem::create(a::kTextSparkle);
+        sparkle2Owned_ = rt::ParticleSystem::create(a::kTextSparkle);
     }
-    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(str(a::kFrame));
+    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(a::kFrame);
 
-    rootOwned_ = rt::SceneFile::load(str(traits_.sceneFile));
-    timeline_ = rt::SceneFile::loadTimeline(str(traits_.sceneFile));
+    rootOwned_ = rt::SceneFile::load(traits_.sceneFile);
+    timeline_ = rt::SceneFile::loadTimeline(traits_.sceneFile);
     girl_ = rt::SceneFile::node(rootOwned_.get(), a::kGirl);
-    girlTimeline_ = rt::SceneFile::loadTimeline(str(traits_.girlFile));
+    girlTimeline_ = rt::SceneFile::loadTimeline(traits_.girlFile);
     if (!traits_.secondGirl.empty()) {
         secondGirl_ = rt::SceneFile::node(rootOwned_.get(), traits_.secondGirl);
-        secondGirlTimeline_ = rt::SceneFile::loadTimeline(str(traits_.secondGirlFile));
+        secondGirlTimeline_ = rt::SceneFile::loadTimeline(traits_.secondGirlFile);
     }
     if (traits_.hasPopup) {
         popup_ = rt::SceneFile::node(rootOwned_.get(), a::kPopup);
-        popupTimeline_ = rt::SceneFile::loadTimeline(str(traits_.popup.file));
+        popupTimeline_ = rt::SceneFile::loadTimeline(traits_.popup.file);
     }
     if (traits_.parameterlessInit) {
         startAdBreak();
@@ -168,7 +162,7 @@ void ActivityScene::onEnter() {
     buildStages();
 
     addExitLayer();
-    auto band = rt::Sprite::create(str(a::kBlackBand));
+    auto band = rt::Sprite::create(a::kBlackBand);
     band->setAnchorPoint({0, 0});
     band->setScale(9.8f, 10.0f);
     band->setPosition(0, 640);
@@ -209,7 +203,7 @@ void ActivityScene::runStagePopup(ActionPtr then) {
     const StagePopupTraits& p = traits_.popup;
     rt::Timeline* t = popupTimeline_.get();
     popup_->runAction(sequence(wait(5.5), sound(frameAssets::kPopupCome), moveTo(0.5, {183, 80}),
-                               anim(t, str(frameAssets::kPopupAnimation)), call([this, p] {
+                               anim(t, frameAssets::kPopupAnimation), call([this, p] {
                                    playEffect(frameAssets::kPopupVoices.name(p.voice), false);
                                }),
                                wait(p.hold), moveTo(0.5, {127, 867}), std::move(then)));
@@ -292,12 +286,14 @@ bool ActivityScene::touchStages(const rt::Touch&, rt::Vec2 p) {
         if (s.held || !hits(grabbed, s.tool.grab, p)) continue;
         s.held = true;
         if (s.tool.node) {
-            // Picked up again on its way back, it stays in the hand.
+            // Picked up again on its way back, it stays in the hand (and the way back is over).
             s.tool.node->stopAllActions();
+            if (s.tool.goesBack) s.tool.goesBack->stopAllActions();
             if (!s.tool.heldPicture.empty())
                 if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node))
                     sprite->setTexture(s.tool.heldPicture);
         }
+        if (!s.tool.grabHint.empty()) timelineOf(s)->play(s.tool.grabHint, false);
         if (!s.tool.heldHint.empty()) timelineOf(s)->play(s.tool.heldHint, s.tool.heldHintLoops);
         react(i, s.grabbed);
         if (s.tool.grabEndsTouchDown) return true;
@@ -318,7 +314,8 @@ void ActivityScene::moveStages(const rt::Touch& touch, rt::Vec2 p) {
         Stage& s = stages_[k];
         if (!s.held) continue;
         if (s.tool.node) follow(s, touch, p);
-        const bool touching = s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.hit, p);
+        const bool touching =
+            s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.tool.grab, p);
         if (!touching) continue;
         if (s.shape == Stage::Shape::Drag && s.dropOn == DropOn::Move) drop(static_cast<StageId>(k));
         if (s.shape == Stage::Shape::Rub) countRub(s);
@@ -363,15 +360,18 @@ void ActivityScene::miss(StageId i) {
     if (!s.tool.restPicture.empty())
         if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node)) sprite->setTexture(s.tool.restPicture);
     react(i, s.missed);
-    // Back to rest over time, then the hint again while the stage is still open.
+    // Back to rest over time, then the hint again while the stage is still open (a hint that is not a
+    // timeline animation, such as a bobbing of the tool, is the activity's `rested`).
     std::vector<ActionPtr> steps;
     steps.push_back(moveTo(s.tool.backSeconds, s.rest));
     if (s.tool.pauseAfterBack > 0) steps.push_back(wait(s.tool.pauseAfterBack));
     steps.push_back(call([this, i] {
         Stage& again = stage(i);
-        if (again.ready && !again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        if (!again.ready) return;
+        if (!again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        react(i, again.rested);
     }));
-    s.tool.node->runAction(sequence(std::move(steps)));
+    (s.tool.goesBack ? s.tool.goesBack : s.tool.node)->runAction(sequence(std::move(steps)));
 }
 
 void ActivityScene::react(StageId i, const std::function<void()>& fn) {
@@ -406,17 +406,17 @@ void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
 // ------------------------------------------------------------------------------------------------
 
 void ActivityScene::goHome() {
-    leave(str(kHubClass), true, true, true);
+    leave(kHubClass, true, true, true);
 }
 
 void ActivityScene::goNext() {
-    leave(str(nextClassOf(traits_)), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
+    leave(nextClassOf(traits_), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
 }
 
-void ActivityScene::leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks) {
+void ActivityScene::leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks) {
     // A scene that does not exist yet keeps the child here, with everything still working.
     if (!sceneRegistry::has(targetClass)) {
-        rt::log("%s is not built yet", targetClass.c_str());
+        rt::log("%s is not built yet", std::string(targetClass).c_str());
         return;
     }
     disableSceneTouch();
@@ -461,6 +461,7 @@ StageId ActivityScene::dragStage(DragSpec spec) {
                      .dropOn = spec.dropOn,
                      .grabbed = std::move(spec.grabbed),
                      .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
                      .react = std::move(spec.react)});
 }
 
@@ -474,6 +475,7 @@ StageId ActivityScene::rubStage(RubSpec spec) {
                      .progress = std::move(spec.progress),
                      .grabbed = std::move(spec.grabbed),
                      .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
                      .react = std::move(spec.react)});
 }
 
@@ -497,16 +499,16 @@ rt::Node* ActivityScene::tool() const {
     return reacting_ >= 0 ? stages_[static_cast<size_t>(reacting_)].tool.node : nullptr;
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(const std::string& name, bool loop) {
+ActivityScene::ActionPtr ActivityScene::anim(std::string_view name, bool loop) {
     return anim(timeline_.get(), name, loop);
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, const std::string& name, bool loop) {
-    return call([timeline, name, loop] { timeline->play(name, loop); });
+ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, std::string_view name, bool loop) {
+    return call([timeline, name = std::string(name), loop] { timeline->play(name, loop); });
 }
 
 ActivityScene::ActionPtr ActivityScene::sound(std::string_view file) {
-    return call([this, f = str(file)] { playEffect(f, false); });
+    return call([this, f = file] { playEffect(f, false); });
 }
 
 ActivityScene::ActionPtr ActivityScene::open(StageId i) {
@@ -538,13 +540,13 @@ ActivityScene::ActionPtr ActivityScene::rewardSounds(const assets::NumberedFiles
 }
 
 void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
-    playEffect(std::string(frameAssets::kTreatmentBoard), false);
+    playEffect(frameAssets::kTreatmentBoard, false);
     playFrom(second);
     playSuccess();
 }
 
 ActivityScene::ActionPtr ActivityScene::backToRest() {
-    if (reacting_ < 0) return wait(0);
+    if (reacting_ < 0 || !stage(reacting_).tool.node) return wait(0); // no tool: nothing goes back
     const Stage& s = stage(reacting_);
     return moveTo(s.tool.backSeconds, s.rest);
 }
@@ -578,11 +580,11 @@ void ActivityScene::completeWithLevelUp() {
 // -------------------------------------------------------------------------------------------------
 
 void ActivityScene::click() {
-    playEffect(str(traits_.click), false);
+    playEffect(traits_.click, false);
 }
 
 void ActivityScene::stageClick() {
-    playEffect(str(frameAssets::kStageClick), false);
+    playEffect(frameAssets::kStageClick, false);
 }
 
 namespace {
