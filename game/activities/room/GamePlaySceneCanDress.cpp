@@ -11,10 +11,6 @@ using namespace rt::actions;
 namespace a = roomAssets;
 
 namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 // Where each pencil stands when it is not in the hand (in its parent's space).
 constexpr rt::Vec2 kPencilRest{242.36f, 86.6f};
 constexpr rt::Vec2 kBalloonPenRest[] = {{514.66f, 315.97f}, {469.74f, 316.29f}};
@@ -48,7 +44,7 @@ void GamePlaySceneCanDress::introduction() {
 
 void GamePlaySceneCanDress::buildStages() {
     findNodes();
-    girlTimeline()->play(str(a::kDhool), true);
+    girlTimeline()->play(a::kDhool, true);
     itemSparkle_->stop();
     std::vector<std::string> folders(std::begin(a::kCategoryFolders), std::end(a::kCategoryFolders));
     grid_ = std::make_unique<ItemGrid>(
@@ -73,9 +69,9 @@ void GamePlaySceneCanDress::buildStages() {
 
 void GamePlaySceneCanDress::findNodes() {
     rt::Node* root = sceneRoot();
-    dressTimeline_ = rt::SceneFile::loadTimeline(str(a::kDressFile));
+    dressTimeline_ = rt::SceneFile::loadTimeline(a::kDressFile);
     dressTimeline_->startOn(rt::SceneFile::node(root, a::kDressLayer));
-    craftTimeline_ = rt::SceneFile::loadTimeline(str(a::kCraftFile));
+    craftTimeline_ = rt::SceneFile::loadTimeline(a::kCraftFile);
     craftTimeline_->startOn(rt::SceneFile::node(root, a::kCraftLayer));
     for (int c = 0; c < kCategories; ++c) {
         viewParts_[c] = rt::SceneFile::node(root, a::kViewParts[c]);
@@ -96,17 +92,17 @@ void GamePlaySceneCanDress::addCanStages() {
     rt::Node* can0 = rt::SceneFile::node(root, a::kCans[0]);
     rt::Node* can1 = rt::SceneFile::node(root, a::kCans[1]);
     // The first can comes into the dressing view, which greets it, and the grid opens.
-    cans_[0] = tapStage({.node = can0, .hint = str(a::kCanReady[0]), .react = [this, can0] {
+    cans_[0] = tapStage({.node = can0, .hint = a::kCanReady[0], .react = [this, can0] {
                              stageClick();
-                             run(can0, sequence(anim(str(a::kDressIn)), sound(a::kDrag), wait(1.66),
-                                                anim(dressTimeline_.get(), str(a::kMove)), wait(1),
+                             run(can0, sequence(anim(a::kDressIn), sound(a::kDrag), wait(1.66),
+                                                anim(dressTimeline_.get(), a::kMove), wait(1),
                                                 call([this] { dressing_[0] = true; })));
                          }});
     // The second one is shown as the large can of its own.
-    cans_[1] = tapStage({.node = can1, .hint = str(a::kCanReady[1]), .react = [this, can1] {
+    cans_[1] = tapStage({.node = can1, .hint = a::kCanReady[1], .react = [this, can1] {
                              stageClick();
-                             static_cast<rt::Sprite*>(viewCan_)->setTexture(str(a::kSecondCan));
-                             run(can1, sequence(anim(str(a::kDressIn)), sound(a::kDrag), wait(1.66),
+                             static_cast<rt::Sprite*>(viewCan_)->setTexture(a::kSecondCan);
+                             run(can1, sequence(anim(a::kDressIn), sound(a::kDrag), wait(1.66),
                                                 call([this] { dressing_[1] = true; })));
                          }});
 }
@@ -126,12 +122,12 @@ bool GamePlaySceneCanDress::dressingTouch(int can, rt::Vec2 p) {
     const ItemGrid::Hit hit = grid_->touch(p);
     switch (hit.kind) {
     case ItemGrid::Hit::Category:
-        playEffect(str(a::kSelection), false);
+        playEffect(a::kSelection, false);
         return false;
     case ItemGrid::Hit::Page:
         return false;
     case ItemGrid::Hit::Item:
-        playEffect(str(a::kSelection), false);
+        playEffect(a::kSelection, false);
         putOn(hit.category, grid_->itemPicture(hit.category, hit.item), hit.thumbnail);
         captureButton()->setScale(1);
         captureButton()->setVisible(true);
@@ -151,7 +147,7 @@ void GamePlaySceneCanDress::putOn(int category, const std::string& picture, rt::
                   [this, category, picture, part] {
                       playSuccess();
                       playDecoration();
-                      playEffect(str(a::kTreatment), false);
+                      playEffect(a::kTreatment, false);
                       burstEffect()->restart();
                       static_cast<rt::Sprite*>(part)->setTexture(picture);
                       part->setVisible(true);
@@ -175,13 +171,13 @@ void GamePlaySceneCanDress::finishDressing(int can) {
         std::fill(std::begin(chosen_), std::end(chosen_), false);
     };
     if (can == 0) {
-        run(done_, sequence(anim(str(a::kDressOut)), sound(a::kDrag), wait(1.66), call(back), open(cans_[1]),
+        run(done_, sequence(anim(a::kDressOut), sound(a::kDrag), wait(1.66), call(back), open(cans_[1]),
                             call([this] {
                                 done_->setVisible(false);
                                 setPartsVisible(viewParts_, false);
                             })));
     } else {
-        run(done_, sequence(anim(str(a::kDressOut)), sound(a::kDrag), wait(1.66), call(back), open(paper_)));
+        run(done_, sequence(anim(a::kDressOut), sound(a::kDrag), wait(1.66), call(back), open(paper_)));
     }
 }
 
@@ -192,7 +188,7 @@ void GamePlaySceneCanDress::setPartsVisible(rt::Node* const (&parts)[3], bool vi
 
 Progress GamePlaySceneCanDress::colouring(rt::Node* target) {
     return {.soundEvery = 30,
-            .sound = str(a::kRub),
+            .sound = a::kRub,
             .step =
                 [target](int) {
                     target->setOpacity(static_cast<uint8_t>(std::min(255, target->getOpacity() + 1)));
@@ -215,55 +211,52 @@ void GamePlaySceneCanDress::addCraftStages() {
     };
 
     // The paper: the craft view comes in with the pencil ready.
-    paper_ =
-        tapStage({.node = paper, .hint = str(a::kPaperReady), .react = [this, paper] {
-                      stageClick();
-                      run(paper, sequence(anim(str(a::kStarIn)), sound(a::kDrag), wait(1.66), openNext()));
-                  }});
+    paper_ = tapStage({.node = paper, .hint = a::kPaperReady, .react = [this, paper] {
+                           stageClick();
+                           run(paper, sequence(anim(a::kStarIn), sound(a::kDrag), wait(1.66), openNext()));
+                       }});
     // The drawing, rubbed out of the paper with the pencil.
     rt::Node* drawing = rt::SceneFile::node(root, a::kDrawing);
     rubStage({.tool = {.node = rt::SceneFile::node(root, a::kPencil),
                        .rest = kPencilRest,
-                       .heldHint = str(a::kPenWorking),
+                       .heldHint = a::kPenWorking,
                        .heldHintLoops = false,
                        .grabEndsTouchDown = true},
               .target = drawing,
               .progress = colouring(drawing),
-              .hint = str(a::kPenReady),
+              .hint = a::kPenReady,
               .timeline = craft,
               .grabbed = [this] { stageClick(); },
               .react = [this, sounds] { run(tool(), sequence(backToRest(), sounds(), openNext())); }});
     // The scissors cut the drawing out, one snip a second.
     rt::Node* scissors = rt::SceneFile::node(root, a::kScissors);
-    tapStage({.node = scissors,
-              .hint = str(a::kScissorsReady),
-              .timeline = craft,
-              .react = [this, scissors, craft] {
-                  stageClick();
-                  std::vector<ActionPtr> cut;
-                  cut.push_back(anim(craft, str(a::kCut)));
-                  cut.push_back(wait(2));
-                  for (int i = 0; i < kScissorsSounds; ++i) {
-                      if (i > 0) cut.push_back(wait(1));
-                      cut.push_back(sound(a::kScissorsSound));
-                  }
-                  cut.push_back(wait(1.66));
-                  cut.push_back(openNext());
-                  run(scissors, sequence(std::move(cut)));
-              }});
+    tapStage(
+        {.node = scissors, .hint = a::kScissorsReady, .timeline = craft, .react = [this, scissors, craft] {
+             stageClick();
+             std::vector<ActionPtr> cut;
+             cut.push_back(anim(craft, a::kCut));
+             cut.push_back(wait(2));
+             for (int i = 0; i < kScissorsSounds; ++i) {
+                 if (i > 0) cut.push_back(wait(1));
+                 cut.push_back(sound(a::kScissorsSound));
+             }
+             cut.push_back(wait(1.66));
+             cut.push_back(openNext());
+             run(scissors, sequence(std::move(cut)));
+         }});
     // The cut-out star goes up and hangs as the garland; the craft view leaves and the picture frame waits.
     rt::Node* star = rt::SceneFile::node(root, a::kStar);
-    tapStage({.node = star, .hint = str(a::kStarReady), .timeline = craft, .react = [this, star, craft] {
+    tapStage({.node = star, .hint = a::kStarReady, .timeline = craft, .react = [this, star, craft] {
                   stageClick();
-                  run(star, sequence(anim(craft, str(a::kStarMove)), sound(a::kDrag), wait(1.5),
-                                     call([this] { garland_->setVisible(true); }), anim(str(a::kStarOut)),
+                  run(star, sequence(anim(craft, a::kStarMove), sound(a::kDrag), wait(1.5),
+                                     call([this] { garland_->setVisible(true); }), anim(a::kStarOut),
                                      sound(a::kDrag), openNext(), open(okStage_)));
               }});
     // Each tap on the frame shows the next picture, 0 to 5 and round again; OK keeps the one shown.
     picturesStage_ =
-        tapStage({.node = picture_, .hint = str(a::kHand), .react = [this] {
+        tapStage({.node = picture_, .hint = a::kHand, .react = [this] {
                       stageClick();
-                      sceneTimeline()->play(str(a::kHandPause), false);
+                      sceneTimeline()->play(a::kHandPause, false);
                       ok_->setVisible(true);
                       static_cast<rt::Sprite*>(picture_)->setTexture(a::kFramePictures.name(pictureIndex_));
                       pictureIndex_ = (pictureIndex_ + 1) % kFramePictures;
@@ -273,7 +266,7 @@ void GamePlaySceneCanDress::addCraftStages() {
                              stageClick();
                              stage(picturesStage_).ready = false;
                              ok_->setVisible(false);
-                             sceneTimeline()->play(str(a::kHandPause), false);
+                             sceneTimeline()->play(a::kHandPause, false);
                              openStage(balloonPens_[0]);
                          }});
     // The balloons, coloured one after the other; after the second nothing more opens.
@@ -282,12 +275,12 @@ void GamePlaySceneCanDress::addCraftStages() {
         balloonPens_[b] =
             rubStage({.tool = {.node = rt::SceneFile::node(root, a::kBalloonPens[b]),
                                .rest = kBalloonPenRest[b],
-                               .heldHint = str(a::kBalloonPenWorking[b]),
+                               .heldHint = a::kBalloonPenWorking[b],
                                .heldHintLoops = false,
                                .grabEndsTouchDown = true},
                       .target = balloon,
                       .progress = colouring(balloon),
-                      .hint = str(a::kBalloonPenReady[b]),
+                      .hint = a::kBalloonPenReady[b],
                       .grabbed = [this] { stageClick(); },
                       .react =
                           [this, b, sounds] {
