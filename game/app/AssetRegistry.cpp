@@ -2,7 +2,9 @@
 
 #include "activities/cake/CakeAssets.h"
 #include "activities/frame/FrameAssets.h"
+#include "activities/garden/GardenAssets.h"
 #include "activities/invitation/InvitationAssets.h"
+#include "activities/planting/PlantingAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
 #include "frontend/AssetDemo.h"
@@ -21,6 +23,7 @@ constexpr const Manifest* kManifests[] = {
     &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
     &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
     &exitMenuAssets::kManifest, &mainAdAssets::kManifest,    &invitationAssets::kManifest,
+    &gardenAssets::kManifest,   &plantingAssets::kManifest,
 };
 } // namespace
 
