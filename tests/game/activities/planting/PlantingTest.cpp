@@ -1,0 +1,363 @@
+#include "activities/planting/GamePlayScenePlanting.h"
+#include "app/SceneOrder.h"
+#include "game/activities/ActivityRun.h"
+#include "game/activities/StageCues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kClick = "button_1.mp3";
+const std::string kSpeaking = "sounds/TKLN/planting-scene/speaking/";
+const std::string kDig = "sounds/TKLN/planting-scene/1st-mud-dig-tool.mp3";
+const std::string kPouring = "sounds/TKLN/planting-scene/seed-pouring.mp3";
+const std::string kShowCrops = "sounds/TKLN/planting-scene/show-crops.mp3";
+const std::string kScissor = "sounds/TKLN/planting-scene/scissor-loop.mp3";
+const std::string kRaining = "sounds/TKLN/planting-scene/raining-scene.mp3";
+const std::string kApply = "sounds/TKLN/invitation-making/decoration-apply.mp3";
+
+// The stages in order: the hint that opens each one and what the child touches (tapped, or dragged
+// onto the basket for the crops).
+struct StageStep {
+    const char* hint;
+    const char* node;
+    bool drag;
+};
+constexpr StageStep kStages[] = {
+    {"dig0_ready", "btn_0", false},   {"dig1_ready", "btn_0", false}, {"hull0_ready", "btn_1", false},
+    {"hull1_ready", "btn_1", false},  {"seed_ready", "btn_2", false}, {"hajam_ready", "btn_3", false},
+    {"cuter0_ready", "btn_4", false}, {"ready_0", "unfresh_0", true}, {"ready_1", "unfresh_1", true},
+    {"cloud_ready", "btn_5", false},  {"cut1_ready", "btn_4", false}, {"rady_0", "fresh_0", true},
+    {"rady_1", "fresh_1", true},      {"rady_2", "fresh_2", true},    {"rady_3", "fresh_3", true},
+    {"rady_4", "fresh_4", true},
+};
+std::vector<std::string> hints() {
+    std::vector<std::string> h;
+    for (const StageStep& s : kStages)
+        h.push_back(s.hint);
+    return h;
+}
+
+class PlantingRun : public StagedRun {
+public:
+    PlantingRun() : StagedRun("GamePlayScenePlanting", hints(), 0) {}
+    // Taps step i's button, or drags its crop straight onto the basket (dropped on that move).
+    void play(int i) override {
+        if (kStages[i].drag)
+            script(std::string("down @") + kStages[i].node + "\nmove @dum\nup @dum");
+        else
+            tap(kStages[i].node);
+        markPlayed(i);
+    }
+};
+
+// Each step's reaction, timed from its tap or from the move that dropped its crop, up to the next hint.
+struct Row {
+    int step; // index in kStages
+    std::vector<Cue> cues;
+};
+const std::vector<Row> kRows = {
+    {0,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "diger0"},
+      {1.5, "sound", kDig.c_str()},
+      {6.33, "anim", "dig1_ready"}}},
+    {1,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "diger1"},
+      {1.5, "sound", kDig.c_str()},
+      {5.33, "anim", "hull0_ready"}}},
+    {2,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "khailain0"},
+      {1.5, "sound", kDig.c_str()},
+      {5.33, "anim", "hull1_ready"}}},
+    {3,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "khailain1"},
+      {1.5, "sound", kDig.c_str()},
+      {5.33, "anim", "seed_ready"}}},
+    {4,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "seed"},
+      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/when-seeds-add.mp3"},
+      {0.5, "sound", kPouring.c_str()},
+      {1.5, "sound", kPouring.c_str()},
+      {2.5, "sound", kPouring.c_str()},
+      {3.5, "sound", kPouring.c_str()},
+      {4.5, "sound", kPouring.c_str()},
+      {6.33, "anim", "hajam_ready"}}},
+    {5,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "plant"},
+      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/water-the-plants.mp3"},
+      {2.5, "sound", kShowCrops.c_str()},
+      {4.5, "sound", kShowCrops.c_str()},
+      {6.5, "sound", kShowCrops.c_str()},
+      {9.0, "sound", "sounds/TKLN/planting-scene/speaking/when-all-crops-grown.mp3"},
+      {9.0, "anim", "baskit_in"},
+      {9.0, "sound", kApply.c_str()},
+      {10.0, "anim", "cuter0_ready"}}},
+    {6,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "cut0"},
+      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/one-one-crop-not-ok.mp3"},
+      {1.33, "sound", kScissor.c_str()},
+      {2.33, "sound", kScissor.c_str()},
+      {3.5, "anim", "ready_0"}}},
+    {7,
+     {{0.5, "anim", "basket_hit"},
+      {0.5, "sound", kApply.c_str()},
+      {1.0, "sound", "treatment_board.mp3"},
+      {1.0, "sound", "sounds/dec_*"},
+      {1.0, "sound", "sounds/success_*"},
+      {1.5, "anim", "ready_1"}}},
+    {8,
+     {{0.5, "anim", "basket_hit"},
+      {0.5, "sound", kApply.c_str()},
+      {1.0, "sound", "treatment_board.mp3"},
+      {1.0, "sound", "sounds/dec_*"},
+      {1.0, "sound", "sounds/success_*"},
+      {1.5, "anim", "baskit_out"},
+      {1.5, "sound", kApply.c_str()},
+      {2.5, "anim", "cloud_ready"}}},
+    {9,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "rain"},
+      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/raining-start.mp3"},
+      {2.5, "sound", kRaining.c_str()},
+      {6.5, "sound", kRaining.c_str()},
+      {10.5, "anim", "cut1_ready"}}},
+    {10,
+     {{0, "sound", kClick.c_str()},
+      {0.5, "anim", "cut1"},
+      {1.66, "sound", kScissor.c_str()},
+      {3.16, "sound", kScissor.c_str()},
+      {4.66, "sound", kScissor.c_str()},
+      {6.66, "sound", kScissor.c_str()},
+      {8.32, "sound", kScissor.c_str()},
+      {9.66, "anim", "bask_in"},
+      {10.66, "anim", "rady_0"}}},
+};
+
+// A fresh crop's drop, k = 0 .. 3 (the fifth ends the activity instead of opening a crop).
+std::vector<Cue> cropDrop(int k) {
+    static const std::string kHits[] = {"bask_hit_0", "bask_hit_1", "bask_hit_2", "bask_hit_3", "bask_hit_4"};
+    static const std::string kNext[] = {"rady_1", "rady_2", "rady_3", "rady_4"};
+    std::vector<Cue> cues = {{0.5, "anim", kHits[k].c_str()},
+                             {0.5, "sound", kApply.c_str()},
+                             {1.0, "sound", "treatment_board.mp3"},
+                             {1.0, "sound", "sounds/dec_*"},
+                             {1.0, "sound", "sounds/success_*"}};
+    if (k < 4) cues.push_back({1.5, "anim", kNext[k].c_str()});
+    return cues;
+}
+
+TEST(Planting, TheStagePopupOpensTheFirstStageAfter12Seconds) {
+    PlantingRun run;
+    run.waitFor(0);
+    expectCues(run, run.readyFrame, run.frame(),
+               {{5.5, "sound", "sounds/TKLN/popup-come.mp3"},
+                {6.0, "anim", "ani"},
+                {6.0, "sound", "sounds/TKLN/popups/2.mp3"},
+                {12.0, "anim", "dig0_ready"},
+                {12.0, "sound", (kSpeaking + "start.mp3").c_str()},
+                {12.0, "anim", "move"},
+                {0, "anim", "water"},
+                {2.5, "anim", "breathing"},
+                {5, "anim", "water"},
+                {7.5, "anim", "breathing"},
+                {10, "anim", "water"}});
+    // From then on the two falling pictures and the two crops that grow after the rain are hidden.
+    for (const char* n : {"dummy_0", "dummy_1", "fresh_2", "fresh_3"})
+        EXPECT_FALSE(run.node(n)->isVisible()) << n;
+}
+
+TEST(Planting, EachStageReactsOnItsCues) {
+    PlantingRun run;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(std::string("step ") + kStages[row.step].hint);
+        run.playTo(row.step);
+        if (kStages[row.step].drag) {
+            run.script(std::string("down @") + kStages[row.step].node + "\nframes 1");
+            const int64_t grab = run.lastDownFrame();
+            expectCues(
+                run, grab, grab,
+                {{0, "sound", kClick.c_str()}, {0, "anim", row.step == 7 ? "working_0" : "working_1"}});
+            run.script("move @dum\nup @dum");
+            run.markPlayed(row.step);
+        } else {
+            run.play(row.step);
+        }
+        const int64_t from = kStages[row.step].drag ? run.lastTouchFrame("move") : run.lastDownFrame();
+        if (row.step == 9) {
+            EXPECT_TRUE(run.node("fresh_2")->isVisible());
+            EXPECT_TRUE(run.node("fresh_3")->isVisible());
+        }
+        run.waitFor(row.step + 1);
+        expectCues(run, from, run.frame(), row.cues);
+    }
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE("crop " + std::to_string(k));
+        const std::string crop = "fresh_" + std::to_string(k);
+        run.script("down @" + crop + "\nframes 1");
+        const int64_t grab = run.lastDownFrame();
+        expectCues(run, grab, grab,
+                   {{0, "sound", kClick.c_str()}, {0, "anim", ("wrking_" + std::to_string(k)).c_str()}});
+        run.script("move @dum\nup @dum");
+        run.markPlayed(11 + k);
+        const int64_t drop = run.lastTouchFrame("move");
+        EXPECT_EQ(run.node(crop)->getScaleX(), 0.0f);
+        if (k < 4) {
+            run.waitFor(11 + k + 1);
+            expectCues(run, drop, run.frame(), cropDrop(k));
+        } else {
+            EXPECT_NEAR(static_cast<double>(run.runUntilPopup(4) - drop),
+                        static_cast<double>(run.frames(3.0)), 1.0);
+            expectCues(run, drop, run.frame(), cropDrop(4));
+        }
+    }
+}
+
+// Released away from the basket, a crop goes back to its own place in 0.2 s and its hint loops again.
+TEST(Planting, ACropLetGoAwayFromTheBasketGoesBack) {
+    struct Case {
+        int step;
+        rt::Vec2 rest;
+    };
+    const Case kCases[] = {{7, {406.75f, 276.01f}},
+                           {8, {293.76f, 207.97f}},
+                           {11, {489.66f, 322.99f}},
+                           {13, {407.41f, 275.35f}},
+                           {15, {484.06f, 213.9f}}};
+    PlantingRun run;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(kStages[c.step].node);
+        run.playTo(c.step);
+        // A move that does not reach the basket drops nothing; the crop follows the finger.
+        run.script(std::string("down @") + kStages[c.step].node + "\nmove 560 500\nmove 580 520");
+        EXPECT_NEAR(run.node(kStages[c.step].node)->getPosition().x, 580, 0.01);
+        run.script("up 580 520");
+        const int64_t up = run.lastTouchFrame("up");
+        run.script("wait 0.3");
+        EXPECT_NEAR(run.node(kStages[c.step].node)->getPosition().x, c.rest.x, 0.01);
+        EXPECT_NEAR(run.node(kStages[c.step].node)->getPosition().y, c.rest.y, 0.01);
+        EXPECT_EQ(run.animFrames(kStages[c.step].hint).back(), up + run.frames(0.2));
+        const auto hits =
+            run.animFrames(c.step < 9 ? "basket_hit" : "bask_hit_" + std::to_string(c.step - 11));
+        EXPECT_TRUE(hits.empty() || hits.back() < up) << "a crop let go away from the basket was dropped";
+        // Still open: taken again, it drops on the first move that reaches the basket.
+        run.play(c.step);
+    }
+}
+
+// Only the crop whose turn it is can be taken, even when the others are in view.
+TEST(Planting, OnlyTheCurrentCropCanBeTaken) {
+    PlantingRun run;
+    run.playTo(12); // crop 1's turn
+    for (const char* other : {"fresh_2", "fresh_3", "fresh_4"}) {
+        EXPECT_TRUE(run.node(other)->isVisible());
+        run.script(std::string("down @") + other + "\nmove @dum\nup @dum");
+    }
+    run.script("wait 1");
+    EXPECT_FALSE(run.played("wrking_2"));
+    EXPECT_FALSE(run.played("bask_hit_2"));
+    EXPECT_FALSE(run.played("bask_hit_3"));
+    EXPECT_FALSE(run.played("bask_hit_4"));
+    EXPECT_EQ(run.node("fresh_2")->getScaleX(), 1.0f);
+}
+
+// A second tap on a button before its sequence has opened the next stage does nothing; buttons 0, 1
+// and 4 each serve two stages.
+TEST(Planting, AButtonServesEachOfItsStagesOnce) {
+    struct Case {
+        int step;
+        const char* anim;      // the stage's own animation
+        const char* laterAnim; // the animation of the button's other stage
+    };
+    const Case kCases[] = {{0, "diger0", "diger1"}, {2, "khailain0", "khailain1"}, {6, "cut0", "cut1"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.anim);
+        PlantingRun run;
+        run.playTo(c.step);
+        run.script(std::string("tap @") + kStages[c.step].node + "\nwait 1\ntap @" + kStages[c.step].node);
+        run.waitFor(c.step + 1);
+        EXPECT_EQ(run.animFrames(c.anim).size(), 1u);
+        EXPECT_FALSE(run.played(c.laterAnim));
+    }
+}
+
+// However quickly the fifth crop follows the fourth, the popup comes once, 3 s after the fifth drop,
+// with the number 4, and its next button leads to spa.
+TEST(Planting, TheLastCropOpensThePopupOnce) {
+    PlantingRun run;
+    run.playTo(14);
+    run.play(14); // crop 3
+    const int64_t fourth = run.lastTouchFrame("move");
+    run.waitFor(15);
+    run.play(15); // crop 4, as soon as it may be taken
+    const int64_t fifth = run.lastTouchFrame("move");
+    ASSERT_LT(fifth - fourth, run.frames(2.0));
+    EXPECT_EQ(run.runUntilPopup(4) - fifth, run.frames(3.0));
+    run.script("wait 4");
+    int popups = 0;
+    for (const auto& c : run.layer()->getChildren())
+        popups += dynamic_cast<LevelUp*>(c.get()) != nullptr;
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(run.popup()->activityNumber(), 4);
+    auto* number = dynamic_cast<rt::Sprite*>(rt::SceneFile::find(run.popup(), "levelUpMenu.csb/bg/levelNo"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getPictureFile(), "levelupNumebrs/4.png");
+    run.script("tap @levelUpMenu.csb/bg/next\nwait 1");
+    EXPECT_TRUE(isActivityBuilt(4) ? run.sceneBuilt("GamePlaySceneSpa")
+                                   : run.logged("activity 4 is not built yet"));
+}
+
+TEST(Planting, NextAndHomeLeaveDuringAnyStage) {
+    struct Case {
+        int step; // -1: during the stage popup
+        const char* button;
+        const char* target;
+    };
+    const Case kCases[] = {{-1, "140 550", "GamePlaySceneSpa"},
+                           {2, "140 550", "GamePlaySceneSpa"},
+                           {12, "140 550", "GamePlaySceneSpa"},
+                           {9, "60 550", "GamePlaySceneSelection"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.step) + " " + c.button);
+        PlantingRun run;
+        if (c.step < 0) {
+            run.script("wait 3");
+        } else {
+            run.playTo(c.step);
+            run.play(c.step);
+        }
+        run.script(std::string("frames 3\ntap ") + c.button);
+        const int64_t tap = run.lastDownFrame();
+        if (run.sceneBuilt(c.target))
+            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", c.target), tap);
+        else
+            EXPECT_EQ(run.harness.trace.frameOf("log", "text", std::string(c.target) + " is not built yet"),
+                      tap);
+    }
+}
+
+TEST(Planting, PlaythroughFromTheHubReachesSpa) {
+    ActivityRun run("GamePlaySceneSelection");
+    run.playthrough("planting.script");
+    std::vector<std::string> hints;
+    for (const std::string& a : run.animsOf("planting.csb"))
+        for (const StageStep& s : kStages)
+            if (a == s.hint && (hints.empty() || hints.back() != a)) hints.push_back(a);
+    std::vector<std::string> expected;
+    for (const StageStep& s : kStages)
+        expected.push_back(s.hint);
+    EXPECT_EQ(hints, expected);
+    EXPECT_TRUE(isActivityBuilt(4) ? run.sceneBuilt("GamePlaySceneSpa")
+                                   : run.logged("activity 4 is not built yet"));
+}
+
+} // namespace
