@@ -524,10 +524,18 @@ ActivityScene::ActionPtr ActivityScene::openNext() {
 ActivityScene::ActionPtr ActivityScene::reward(const assets::NumberedFiles& second) {
     return call([this, second] {
         burst_->restart();
-        playEffect(std::string(frameAssets::kTreatmentBoard), false);
-        playFrom(second);
-        playSuccess();
+        playRewardSounds(second);
     });
+}
+
+ActivityScene::ActionPtr ActivityScene::rewardSounds(const assets::NumberedFiles& second) {
+    return call([this, second] { playRewardSounds(second); });
+}
+
+void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
+    playEffect(std::string(frameAssets::kTreatmentBoard), false);
+    playFrom(second);
+    playSuccess();
 }
 
 ActivityScene::ActionPtr ActivityScene::backToRest() {

@@ -141,6 +141,8 @@ protected:
     // The reward quartet: the burst restarts, "treatment_board.mp3", a random sound of `second` (the
     // decoration family unless an activity says otherwise) and a random success sound.
     ActionPtr reward(const assets::NumberedFiles& second = frameAssets::kDecoration);
+    // The same three sounds without the burst.
+    ActionPtr rewardSounds(const assets::NumberedFiles& second = frameAssets::kDecoration);
     // The reacting stage's tool back to its rest position over its back time (run it on the tool).
     ActionPtr backToRest();
     ActionPtr levelUp(); // the completion popup with the row's number
@@ -195,6 +197,7 @@ private:
     StageId addStage(Stage stage);
     rt::Timeline* timelineOf(const Stage& s) const;
     void moveEye(rt::Vec2 point);
+    void playRewardSounds(const assets::NumberedFiles& second);
 
     const ActivityTraits& traits_;
     rt::PhysicsWorld* world_ = nullptr;
