@@ -1,6 +1,6 @@
 #include "activities/garden/GamePlayScenePoolClean.h"
 #include "game/activities/ActivityRun.h"
-#include "game/activities/StageCues.h"
+#include "game/activities/StagedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@
 
 namespace {
 
-const std::string kClick = "button_1.mp3";
-const std::string kSpeaking = "sounds/TKLN/garden-cleaning/speaking/";
-const std::string kApply = "sounds/TKLN/invitation-making/decoration-apply.mp3";
-const std::string kWaterAdding = "sounds/TKLN/garden-cleaning/water-adding.mp3";
-const std::string kFoodInBasket = "sounds/TKLN/garden-cleaning/food-in-basket.mp3";
+const std::string kScene = "anim poolCleaning.csb ";
+const std::string kClick = "sound button_1.mp3";
+const std::string kVoice = "sound sounds/TKLN/garden-cleaning/speaking/";
+const std::string kGarden = "sound sounds/TKLN/garden-cleaning/";
+const std::string kApply = "sound sounds/TKLN/invitation-making/decoration-apply.mp3";
+// The idle loops beside the stages, left out of the stages' cues.
+const std::vector<std::string> kHerds = {"deer_Ani.csb", "sheap_Ani.csb", "tree.csb"};
 
 // The sixteen stages: the hint that opens each one and what the child touches.
 struct StageStep {
@@ -60,7 +62,7 @@ public:
     void paint(int moves, bool grab = true) {
         std::string s = grab ? "down @button_6\n" : "";
         for (int i = 0; i < moves; ++i)
-            s += std::string(kOnHut[i % 2]) + "\n";
+            s += std::string(kOnHut[i % 2]) + "\nframes 1\n"; // a finger moves once a frame at most
         script(s);
     }
     int64_t lastMoveFrame() const { return lastTouchFrame("move"); }
@@ -68,181 +70,197 @@ public:
     rt::Vec2 position(const std::string& path) const { return node(path)->getPosition(); }
 };
 
-// The tap stages' reactions, timed from the tap, up to the hint that opens the next stage.
+// The tap stages: everything seen and heard from the tap until the next stage's hint starts (the last
+// cue of each row).
 struct TapRow {
     int stage;
     std::vector<Cue> cues;
 };
 const std::vector<TapRow> kTapRows = {
     {3,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "water_out"},
-      {0.5, "sound", "sounds/TKLN/garden-cleaning/speaking/dirty-water-remove.mp3"},
-      {0.5, "sound", "sounds/TKLN/garden-cleaning/water-sinking.mp3"},
-      {4.83, "anim", "ready_2"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "water_out"},
+      {0.5, kVoice + "dirty-water-remove.mp3"},
+      {0.5, kGarden + "water-sinking.mp3"},
+      {4.83, kScene + "ready_2 loop"}}},
     {4,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "water_fill"},
-      {0.5, "sound", "sounds/TKLN/garden-cleaning/speaking/add-new-water.mp3"},
-      {0.5, "sound", kWaterAdding.c_str()},
-      {1.5, "sound", kWaterAdding.c_str()},
-      {2.5, "sound", kWaterAdding.c_str()},
-      {3.5, "sound", kWaterAdding.c_str()},
-      {5.83, "anim", "move_back"},
-      {9.83, "anim", "presentation1"},
-      {9.83, "sound", kApply.c_str()},
-      {10.83, "sound", kApply.c_str()},
-      {11.83, "sound", kApply.c_str()},
-      {12.83, "sound", kApply.c_str()},
-      {13.83, "anim", "ready_3"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "water_fill"},
+      {0.5, kVoice + "add-new-water.mp3"},
+      {0.5, kGarden + "water-adding.mp3"},
+      {1.5, kGarden + "water-adding.mp3"},
+      {2.5, kGarden + "water-adding.mp3"},
+      {3.5, kGarden + "water-adding.mp3"},
+      {5.83, kScene + "move_back"},
+      {9.83, kScene + "presentation1"},
+      {9.83, kApply},
+      {10.83, kApply},
+      {11.83, kApply},
+      {12.83, kApply},
+      {13.83, kScene + "ready_3 loop"}}},
     {5,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "dustbeen_in"},
-      {0.5, "sound", "sounds/TKLN/garden-cleaning/speaking/food-is-not-ok.mp3"},
-      {2.0, "anim", "food1_ready"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "dustbeen_in"},
+      {0.5, kVoice + "food-is-not-ok.mp3"},
+      {2.0, kScene + "food1_ready loop"}}},
     {6,
-     {{0, "sound", kClick.c_str()},
-      {0, "anim", "food1"},
-      {0, "sound", "sounds/TKLN/garden-cleaning/speaking/ when-food-go-in-basket.mp3"},
-      {0, "sound", kFoodInBasket.c_str()},
-      {1.66, "anim", "food2_ready"}}},
+     {{kOnTouch, kClick},
+      {0, kScene + "food1"},
+      {0, kVoice + " when-food-go-in-basket.mp3"},
+      {0, kGarden + "food-in-basket.mp3"},
+      {1.66, kScene + "food2_ready loop"}}},
     {7,
-     {{0, "sound", kClick.c_str()},
-      {0, "anim", "food2"},
-      {0, "sound", "sounds/TKLN/garden-cleaning/speaking/ when-food-go-in-basket.mp3"},
-      {0, "sound", kFoodInBasket.c_str()},
-      {2.16, "anim", "dustbeen_out"},
-      {4.82, "anim", "ready_4"}}},
-    {8, {{0, "sound", kClick.c_str()}, {0.5, "anim", "dustbeen_in1"}, {2.66, "anim", "food1_rady"}}},
+     {{kOnTouch, kClick},
+      {0, kScene + "food2"},
+      {0, kVoice + " when-food-go-in-basket.mp3"},
+      {0, kGarden + "food-in-basket.mp3"},
+      {2.16, kScene + "dustbeen_out"},
+      {4.82, kScene + "ready_4 loop"}}},
+    {8, {{kOnTouch, kClick}, {0.5, kScene + "dustbeen_in1"}, {2.66, kScene + "food1_rady loop"}}},
     {9,
-     {{0, "sound", kClick.c_str()},
-      {0, "anim", "foood1"},
-      {0, "sound", "sounds/TKLN/garden-cleaning/speaking/when-food-back-on-place.mp3"},
-      {0, "sound", kFoodInBasket.c_str()},
-      {1.66, "anim", "food2_rady"}}},
+     {{kOnTouch, kClick},
+      {0, kScene + "foood1"},
+      {0, kVoice + "when-food-back-on-place.mp3"},
+      {0, kGarden + "food-in-basket.mp3"},
+      {1.66, kScene + "food2_rady loop"}}},
     {10,
-     {{0, "sound", kClick.c_str()},
-      {0, "anim", "foood2"},
-      {0, "sound", "sounds/TKLN/garden-cleaning/speaking/when-food-back-on-place.mp3"},
-      {0, "sound", kFoodInBasket.c_str()},
-      {1.66, "anim", "dustbeen_out1"},
-      {3.66, "anim", "ready_5"}}},
-    {11, {{0, "sound", kClick.c_str()}, {0, "anim", "hut0_in"}, {0.33, "anim", "hut0_ready"}}},
+     {{kOnTouch, kClick},
+      {0, kScene + "foood2"},
+      {0, kVoice + "when-food-back-on-place.mp3"},
+      {0, kGarden + "food-in-basket.mp3"},
+      {1.66, kScene + "dustbeen_out1"},
+      {3.66, kScene + "ready_5 loop"}}},
+    {11, {{kOnTouch, kClick}, {0, kScene + "hut0_in"}, {0.33, kScene + "hut0_ready loop"}}},
     {12,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "hut0"},
-      {1.5, "anim", "hut1_in"},
-      {1.83, "anim", "hut1_ready"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "hut0"},
+      {1.5, kScene + "hut1_in"},
+      {1.83, kScene + "hut1_ready loop"}}},
     {13,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "hut1"},
-      {1.5, "anim", "hut2_in"},
-      {1.83, "anim", "hut2_ready"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "hut1"},
+      {1.5, kScene + "hut2_in"},
+      {1.83, kScene + "hut2_ready loop"}}},
     {14,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "hut2"},
-      {1.5, "anim", "hut3_in"},
-      {1.83, "anim", "hut3_ready"}}},
-    {15, {{0, "sound", kClick.c_str()}, {0.5, "anim", "hut3"}, {1.5, "anim", "ready_6"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "hut2"},
+      {1.5, kScene + "hut3_in"},
+      {1.83, kScene + "hut3_ready loop"}}},
+    {15, {{kOnTouch, kClick}, {0.5, kScene + "hut3"}, {1.5, kScene + "ready_6 loop"}}},
 };
 
-// The net's two stages: the grab, then the drop timed from the move that made it.
+// The net's two stages: its grab, and its drop timed from the move that made it.
 struct NetRow {
     int stage;
     std::vector<Cue> grab, drop;
 };
 const std::vector<NetRow> kNetRows = {
     {1,
-     {{0, "sound", kClick.c_str()},
-      {0, "sound", "sounds/TKLN/garden-cleaning/speaking/when-net-use.mp3"},
-      {0, "anim", "hand"},
-      {0, "anim", "working_0"}},
-     {{0, "anim", "hand"}, // looped by the move, then once by the drop
-      {0, "anim", "hand"},
-      {0.2, "anim", "clean_0"},
-      {4.2, "sound", "sounds/TKLN/garden-cleaning/water-net-use.mp3"},
-      {6.86, "sound", "treatment_board.mp3"},
-      {6.86, "sound", "sounds/dec_*"},
-      {6.86, "sound", "sounds/success_*"},
-      {6.86, "anim", "ready_00"}}},
+     {{kOnTouch, kScene + "hand loop"},
+      {kOnTouch, kClick},
+      {kOnTouch, kVoice + "when-net-use.mp3"},
+      {kOnTouch, kScene + "working_0"}},
+     {{kOnTouch, kScene + "hand loop"}, // every move while held
+      {kOnTouch, kScene + "hand"},      // the drop
+      {0.2, kScene + "clean_0"},
+      {4.2, kGarden + "water-net-use.mp3"},
+      {6.86, "sound treatment_board.mp3"},
+      {6.86, "sound sounds/dec_k.mp3"},
+      {6.86, "sound sounds/success_k.mp3"},
+      {6.86, kScene + "ready_00 loop"}}},
     {2,
-     {{0, "sound", kClick.c_str()},
-      {0, "sound", "sounds/TKLN/garden-cleaning/speaking/when-net-use.mp3"},
-      {0, "anim", "hand1"},
-      {0, "anim", "working_00"}},
-     {{0, "anim", "hand1"},
-      {0, "anim", "hand1"},
-      {0.2, "anim", "clean_1"},
-      {4.2, "sound", "sounds/TKLN/garden-cleaning/water-net-use.mp3"},
-      {6.86, "sound", "treatment_board.mp3"},
-      {6.86, "sound", "sounds/dec_*"},
-      {6.86, "sound", "sounds/success_*"},
-      {6.86, "anim", "ready_1"}}},
+     {{kOnTouch, kScene + "hand1 loop"},
+      {kOnTouch, kClick},
+      {kOnTouch, kVoice + "when-net-use.mp3"},
+      {kOnTouch, kScene + "working_00"}},
+     {{kOnTouch, kScene + "hand1 loop"},
+      {kOnTouch, kScene + "hand1"},
+      {0.2, kScene + "clean_1"},
+      {4.2, kGarden + "water-net-use.mp3"},
+      {6.86, "sound treatment_board.mp3"},
+      {6.86, "sound sounds/dec_k.mp3"},
+      {6.86, "sound sounds/success_k.mp3"},
+      {6.86, kScene + "ready_1 loop"}}},
 };
+
+// The brush: its grab, and the 251st move over the hut, which finishes the painting.
+const std::vector<Cue> kBrushGrab = {
+    {kOnTouch, kScene + "hand5 loop"}, {kOnTouch, kClick}, {kOnTouch, kScene + "working_6"}};
+const std::vector<Cue> kPainted = {
+    {kOnTouch, kScene + "hand5 loop"},   {kOnTouch, kScene + "hand5"},
+    {0.2, "sound treatment_board.mp3"},  {0.2, "sound sounds/mu_k.mp3"},
+    {0.2, "sound sounds/success_k.mp3"}, {0.2, kVoice + "when-kitty-house-painting-done.mp3"}};
+
+// Everything seen and heard from frame `from` until the row's last cue matches the row.
+void expectRow(GardenRun& run, int64_t from, const std::vector<Cue>& row) {
+    const int64_t end = from + run.frameOfCue(row.back().at);
+    run.runUntilFrame(end);
+    EXPECT_EQ(run.cues(from, end, kHerds), run.expected(row));
+}
 
 TEST(GardenCleaning, TheIntroductionOpensTheNetStageAfter12point85Seconds) {
     GardenRun run;
-    run.waitFor(1);
-    expectCues(run, run.readyFrame, run.frame(),
-               {{7, "anim", "move", "poolCleaning.csb"},
-                {7, "anim", "bansari"},
-                {7, "anim", "move", "ball.csb"},
-                {11.5, "anim", "presentation"},
-                {11.5, "sound", kApply.c_str()},
-                {12.35, "sound", kApply.c_str()},
-                {12.6, "sound", kApply.c_str()},
-                {12.85, "anim", "ready_0"},
-                {12.85, "sound", (kSpeaking + "start.mp3").c_str()}});
+    expectRow(run, run.readyFrame,
+              {{7, kScene + "move"},
+               {7, "anim girl1_ani.csb bansari loop"},
+               {7, "anim ball.csb move loop"},
+               {11.5, kScene + "presentation"},
+               {11.5, kApply},
+               {12.35, kApply},
+               {12.6, kApply},
+               {12.85, kScene + "ready_0 loop"},
+               {12.85, kVoice + "start.mp3"}});
     EXPECT_EQ(run.opacity("hut_4"), 0);
-    // The deer and the sheep, each herd together on its loop, and the trees one after the other.
-    std::vector<Cue> ambient;
-    for (const char* herd : {"deer_Ani.csb", "sheap_Ani.csb"})
-        for (int animal = 0; animal < (herd[0] == 'd' ? 4 : 3); ++animal)
-            for (Cue c :
-                 {Cue{0, "anim", "breathing"}, Cue{2, "anim", "relex"}, Cue{3.66, "anim", "breathing"},
-                  Cue{5.66, "anim", "relex"}, Cue{7.32, "anim", "breathing"}})
-                ambient.push_back({c.at, c.ev, c.name, herd});
-    for (double at : {0.0, 2.0, 4.0, 6.0})
-        ambient.push_back({at, "anim", "move", "tree.csb"});
-    expectCues(run, run.readyFrame, run.readyFrame + run.frames(7.5), ambient);
 }
 
-TEST(GardenCleaning, EachStageReactsOnItsCues) {
+// The deer and the sheep breathe and relax each herd together, the trees sway one after the other.
+TEST(GardenCleaning, TheHerdsAndTreesLoopFromTheStart) {
     GardenRun run;
+    std::vector<Cue> expected;
+    for (double at : {0.0, 2.0, 3.66, 5.66}) {
+        const std::string what = at == 0.0 || at == 3.66 ? "breathing" : "relex";
+        for (int deer = 0; deer < 4; ++deer)
+            expected.push_back({at, "anim deer_Ani.csb " + what});
+        if (at == 0.0 || at == 2.0) expected.push_back({at, "anim tree.csb move"});
+        for (int sheep = 0; sheep < 3; ++sheep)
+            expected.push_back({at, "anim sheap_Ani.csb " + what});
+        if (at == 3.66) expected.push_back({4, "anim tree.csb move"});
+    }
+    expected.push_back({6, "anim tree.csb move"});
+    const int64_t end = run.readyFrame + run.frameOfCue(6.5);
+    run.runUntilFrame(end);
+    EXPECT_EQ(run.cues(run.readyFrame, end, {"poolCleaning.csb", "girl1_ani.csb", "ball.csb"}),
+              run.expected(expected));
+}
+
+TEST(GardenCleaning, EveryStagePlaysItsRowOfTheTable) {
+    GardenRun run;
+    run.waitFor(1);
     for (const NetRow& row : kNetRows) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
-        run.waitFor(row.stage);
-        run.script("down @button_0\nframes 1");
+        run.script("frames 1\ndown @button_0");
         const int64_t grab = run.lastDownFrame();
-        expectCues(run, grab, grab, row.grab);
-        run.script(row.stage == 1 ? "move @dumy_0\nup @dumy_0" : "move @dumy_1\nup @dumy_1");
+        expectRow(run, grab, row.grab);
+        run.script(row.stage == 1 ? "frames 1\nmove @dumy_0\nup @dumy_0"
+                                  : "frames 1\nmove @dumy_1\nup @dumy_1");
         run.markPlayed(row.stage);
-        const int64_t drop = run.lastMoveFrame();
-        run.waitFor(row.stage + 1);
-        expectCues(run, drop, run.frame(), row.drop);
+        expectRow(run, run.lastMoveFrame(), row.drop);
     }
     for (const TapRow& row : kTapRows) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
+        run.script("frames 1");
         run.play(row.stage);
-        const int64_t tap = run.lastDownFrame();
-        run.waitFor(row.stage + 1);
-        expectCues(run, tap, run.frame(), row.cues);
+        expectRow(run, run.lastDownFrame(), row.cues);
     }
-    // The brush: the grab, then the move that finishes the painting.
-    run.script("down @button_6\nframes 1");
-    const int64_t grab = run.lastDownFrame();
-    expectCues(run, grab, grab, {{0, "sound", kClick.c_str()}, {0, "anim", "working_6"}});
+    run.script("frames 1\ndown @button_6");
+    expectRow(run, run.lastDownFrame(), kBrushGrab);
+    run.script("frames 1");
     run.paint(251, false);
     const int64_t done = run.lastMoveFrame();
     run.script("up 450 140");
-    const int64_t popup = run.runUntilPopup(5);
-    ASSERT_GE(popup, 0);
-    EXPECT_NEAR(static_cast<double>(popup - done), static_cast<double>(run.frames(3.5)), 1.0);
-    expectCues(run, done + 1, run.frame(),
-               {{0.2, "sound", "treatment_board.mp3"},
-                {0.2, "sound", "sounds/mu_*"},
-                {0.2, "sound", "sounds/success_*"},
-                {0.2, "sound", (kSpeaking + "when-kitty-house-painting-done.mp3").c_str()}});
+    expectRow(run, done, kPainted);
+    // The popup 3.3 s after the reward.
+    EXPECT_EQ(run.runUntilPopup(5), done + run.frameOfCue(3.5));
 }
 
 // Released over nothing, the net goes back to its stage's own place in 0.2 s and the hint loops again.
@@ -298,6 +316,7 @@ TEST(GardenCleaning, The251stTouchingMoveFinishesThePainting) {
     GardenRun run;
     run.playTo(16);
     const std::string brush = "sounds/TKLN/garden-cleaning/paint-brush.mp3";
+    const std::string done = "sounds/TKLN/garden-cleaning/speaking/when-kitty-house-painting-done.mp3";
     run.paint(100);
     run.script(std::string(kAway) + "\n" + kAway + "\n" + kAway);
     EXPECT_EQ(run.opacity("hut_4"), 100);
@@ -312,9 +331,9 @@ TEST(GardenCleaning, The251stTouchingMoveFinishesThePainting) {
     run.paint(150);
     EXPECT_EQ(run.opacity("hut_4"), 250);
     EXPECT_EQ(run.popup(), nullptr);
-    EXPECT_TRUE(run.soundFrames(kSpeaking + "when-kitty-house-painting-done.mp3").empty());
+    EXPECT_TRUE(run.soundFrames(done).empty());
     run.paint(1, false);
-    const int64_t done = run.lastMoveFrame();
+    const int64_t last = run.lastMoveFrame();
     EXPECT_EQ(run.opacity("hut_4"), 255);
     EXPECT_EQ(run.opacity("hut_3"), 0);
     const auto sounds = run.soundFrames(brush);
@@ -323,8 +342,7 @@ TEST(GardenCleaning, The251stTouchingMoveFinishesThePainting) {
     run.paint(40, false);
     run.script("up 450 140\nwait 4");
     EXPECT_EQ(run.soundFrames(brush).size(), 8u);
-    EXPECT_EQ(run.soundFrames(kSpeaking + "when-kitty-house-painting-done.mp3"),
-              (std::vector<int64_t>{done + run.frames(0.2)}));
+    EXPECT_EQ(run.soundFrames(done), (std::vector<int64_t>{last + run.frames(0.2)}));
 }
 
 // Taps that come too early or twice change nothing; the last hut counts by its box while transparent.

@@ -1,7 +1,7 @@
 #include "activities/planting/GamePlayScenePlanting.h"
 #include "app/SceneOrder.h"
 #include "game/activities/ActivityRun.h"
-#include "game/activities/StageCues.h"
+#include "game/activities/StagedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,19 @@
 
 namespace {
 
-const std::string kClick = "button_1.mp3";
-const std::string kSpeaking = "sounds/TKLN/planting-scene/speaking/";
-const std::string kDig = "sounds/TKLN/planting-scene/1st-mud-dig-tool.mp3";
-const std::string kPouring = "sounds/TKLN/planting-scene/seed-pouring.mp3";
-const std::string kShowCrops = "sounds/TKLN/planting-scene/show-crops.mp3";
-const std::string kScissor = "sounds/TKLN/planting-scene/scissor-loop.mp3";
-const std::string kRaining = "sounds/TKLN/planting-scene/raining-scene.mp3";
-const std::string kApply = "sounds/TKLN/invitation-making/decoration-apply.mp3";
+const std::string kScene = "anim planting.csb ";
+const std::string kClick = "sound button_1.mp3";
+const std::string kVoice = "sound sounds/TKLN/planting-scene/speaking/";
+const std::string kDig = "sound sounds/TKLN/planting-scene/1st-mud-dig-tool.mp3";
+const std::string kPouring = "sound sounds/TKLN/planting-scene/seed-pouring.mp3";
+const std::string kShowCrops = "sound sounds/TKLN/planting-scene/show-crops.mp3";
+const std::string kScissor = "sound sounds/TKLN/planting-scene/scissor-loop.mp3";
+const std::string kRaining = "sound sounds/TKLN/planting-scene/raining-scene.mp3";
+const std::string kApply = "sound sounds/TKLN/invitation-making/decoration-apply.mp3";
+const std::string kReward[] = {"sound treatment_board.mp3", "sound sounds/dec_k.mp3",
+                               "sound sounds/success_k.mp3"};
+// The girl's watering loops beside the stages; left out of the stages' cues.
+const std::vector<std::string> kIdle = {"girl4.csb"};
 
 // The stages in order: the hint that opens each one and what the child touches (tapped, or dragged
 // onto the basket for the crops).
@@ -54,170 +59,157 @@ public:
     }
 };
 
-// Each step's reaction, timed from its tap or from the move that dropped its crop, up to the next hint.
+// Each step's reaction: everything seen and heard from its tap (or from the move that dropped its crop)
+// until the next stage's hint starts (the last cue of each row).
 struct Row {
     int step; // index in kStages
     std::vector<Cue> cues;
 };
 const std::vector<Row> kRows = {
-    {0,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "diger0"},
-      {1.5, "sound", kDig.c_str()},
-      {6.33, "anim", "dig1_ready"}}},
-    {1,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "diger1"},
-      {1.5, "sound", kDig.c_str()},
-      {5.33, "anim", "hull0_ready"}}},
-    {2,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "khailain0"},
-      {1.5, "sound", kDig.c_str()},
-      {5.33, "anim", "hull1_ready"}}},
-    {3,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "khailain1"},
-      {1.5, "sound", kDig.c_str()},
-      {5.33, "anim", "seed_ready"}}},
+    {0, {{kOnTouch, kClick}, {0.5, kScene + "diger0"}, {1.5, kDig}, {6.33, kScene + "dig1_ready loop"}}},
+    {1, {{kOnTouch, kClick}, {0.5, kScene + "diger1"}, {1.5, kDig}, {5.33, kScene + "hull0_ready loop"}}},
+    {2, {{kOnTouch, kClick}, {0.5, kScene + "khailain0"}, {1.5, kDig}, {5.33, kScene + "hull1_ready loop"}}},
+    {3, {{kOnTouch, kClick}, {0.5, kScene + "khailain1"}, {1.5, kDig}, {5.33, kScene + "seed_ready loop"}}},
     {4,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "seed"},
-      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/when-seeds-add.mp3"},
-      {0.5, "sound", kPouring.c_str()},
-      {1.5, "sound", kPouring.c_str()},
-      {2.5, "sound", kPouring.c_str()},
-      {3.5, "sound", kPouring.c_str()},
-      {4.5, "sound", kPouring.c_str()},
-      {6.33, "anim", "hajam_ready"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "seed"},
+      {0.5, kVoice + "when-seeds-add.mp3"},
+      {0.5, kPouring},
+      {1.5, kPouring},
+      {2.5, kPouring},
+      {3.5, kPouring},
+      {4.5, kPouring},
+      {6.33, kScene + "hajam_ready loop"}}},
     {5,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "plant"},
-      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/water-the-plants.mp3"},
-      {2.5, "sound", kShowCrops.c_str()},
-      {4.5, "sound", kShowCrops.c_str()},
-      {6.5, "sound", kShowCrops.c_str()},
-      {9.0, "sound", "sounds/TKLN/planting-scene/speaking/when-all-crops-grown.mp3"},
-      {9.0, "anim", "baskit_in"},
-      {9.0, "sound", kApply.c_str()},
-      {10.0, "anim", "cuter0_ready"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "plant"},
+      {0.5, kVoice + "water-the-plants.mp3"},
+      {2.5, kShowCrops},
+      {4.5, kShowCrops},
+      {6.5, kShowCrops},
+      {9.0, kVoice + "when-all-crops-grown.mp3"},
+      {9.0, kScene + "baskit_in"},
+      {9.0, kApply},
+      {10.0, kScene + "cuter0_ready loop"}}},
     {6,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "cut0"},
-      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/one-one-crop-not-ok.mp3"},
-      {1.33, "sound", kScissor.c_str()},
-      {2.33, "sound", kScissor.c_str()},
-      {3.5, "anim", "ready_0"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "cut0"},
+      {0.5, kVoice + "one-one-crop-not-ok.mp3"},
+      {1.33, kScissor},
+      {2.33, kScissor},
+      {3.5, kScene + "ready_0 loop"}}},
     {7,
-     {{0.5, "anim", "basket_hit"},
-      {0.5, "sound", kApply.c_str()},
-      {1.0, "sound", "treatment_board.mp3"},
-      {1.0, "sound", "sounds/dec_*"},
-      {1.0, "sound", "sounds/success_*"},
-      {1.5, "anim", "ready_1"}}},
+     {{0.5, kScene + "basket_hit"},
+      {0.5, kApply},
+      {1.0, kReward[0]},
+      {1.0, kReward[1]},
+      {1.0, kReward[2]},
+      {1.5, kScene + "ready_1 loop"}}},
     {8,
-     {{0.5, "anim", "basket_hit"},
-      {0.5, "sound", kApply.c_str()},
-      {1.0, "sound", "treatment_board.mp3"},
-      {1.0, "sound", "sounds/dec_*"},
-      {1.0, "sound", "sounds/success_*"},
-      {1.5, "anim", "baskit_out"},
-      {1.5, "sound", kApply.c_str()},
-      {2.5, "anim", "cloud_ready"}}},
+     {{0.5, kScene + "basket_hit"},
+      {0.5, kApply},
+      {1.0, kReward[0]},
+      {1.0, kReward[1]},
+      {1.0, kReward[2]},
+      {1.5, kScene + "baskit_out"},
+      {1.5, kApply},
+      {2.5, kScene + "cloud_ready loop"}}},
     {9,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "rain"},
-      {0.5, "sound", "sounds/TKLN/planting-scene/speaking/raining-start.mp3"},
-      {2.5, "sound", kRaining.c_str()},
-      {6.5, "sound", kRaining.c_str()},
-      {10.5, "anim", "cut1_ready"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "rain"},
+      {0.5, kVoice + "raining-start.mp3"},
+      {2.5, kRaining},
+      {6.5, kRaining},
+      {10.5, kScene + "cut1_ready loop"}}},
     {10,
-     {{0, "sound", kClick.c_str()},
-      {0.5, "anim", "cut1"},
-      {1.66, "sound", kScissor.c_str()},
-      {3.16, "sound", kScissor.c_str()},
-      {4.66, "sound", kScissor.c_str()},
-      {6.66, "sound", kScissor.c_str()},
-      {8.32, "sound", kScissor.c_str()},
-      {9.66, "anim", "bask_in"},
-      {10.66, "anim", "rady_0"}}},
+     {{kOnTouch, kClick},
+      {0.5, kScene + "cut1"},
+      {1.66, kScissor},
+      {3.16, kScissor},
+      {4.66, kScissor},
+      {6.66, kScissor},
+      {8.32, kScissor},
+      {9.66, kScene + "bask_in"},
+      {10.66, kScene + "rady_0 loop"}}},
 };
 
-// A fresh crop's drop, k = 0 .. 3 (the fifth ends the activity instead of opening a crop).
+// A fresh crop's drop; the fifth opens no crop (its popup is checked on its own).
 std::vector<Cue> cropDrop(int k) {
-    static const std::string kHits[] = {"bask_hit_0", "bask_hit_1", "bask_hit_2", "bask_hit_3", "bask_hit_4"};
-    static const std::string kNext[] = {"rady_1", "rady_2", "rady_3", "rady_4"};
-    std::vector<Cue> cues = {{0.5, "anim", kHits[k].c_str()},
-                             {0.5, "sound", kApply.c_str()},
-                             {1.0, "sound", "treatment_board.mp3"},
-                             {1.0, "sound", "sounds/dec_*"},
-                             {1.0, "sound", "sounds/success_*"}};
-    if (k < 4) cues.push_back({1.5, "anim", kNext[k].c_str()});
+    const std::string n = std::to_string(k);
+    std::vector<Cue> cues = {{0.5, kScene + "bask_hit_" + n},
+                             {0.5, kApply},
+                             {1.0, kReward[0]},
+                             {1.0, kReward[1]},
+                             {1.0, kReward[2]}};
+    if (k < 4) cues.push_back({1.5, kScene + "rady_" + std::to_string(k + 1) + " loop"});
     return cues;
+}
+
+// Everything seen and heard from frame `from` until the row's last cue matches the row.
+void expectRow(PlantingRun& run, int64_t from, const std::vector<Cue>& row) {
+    const int64_t end = from + run.frameOfCue(row.back().at);
+    run.runUntilFrame(end);
+    EXPECT_EQ(run.cues(from, end, kIdle), run.expected(row));
 }
 
 TEST(Planting, TheStagePopupOpensTheFirstStageAfter12Seconds) {
     PlantingRun run;
-    run.waitFor(0);
-    expectCues(run, run.readyFrame, run.frame(),
-               {{5.5, "sound", "sounds/TKLN/popup-come.mp3"},
-                {6.0, "anim", "ani"},
-                {6.0, "sound", "sounds/TKLN/popups/2.mp3"},
-                {12.0, "anim", "dig0_ready"},
-                {12.0, "sound", (kSpeaking + "start.mp3").c_str()},
-                {12.0, "anim", "move"},
-                {0, "anim", "water"},
-                {2.5, "anim", "breathing"},
-                {5, "anim", "water"},
-                {7.5, "anim", "breathing"},
-                {10, "anim", "water"}});
+    expectRow(run, run.readyFrame,
+              {{5.5, "sound sounds/TKLN/popup-come.mp3"},
+               {6.0, "anim popUp1.csb ani"},
+               {6.0, "sound sounds/TKLN/popups/2.mp3"},
+               {12.0, kScene + "dig0_ready loop"},
+               {12.0, kVoice + "start.mp3"},
+               {12.0, "anim waves.csb move loop"}});
+    // The girl waters and breathes in turn, 2.5 s each, from the start.
+    auto from = [&run](double at) { return run.readyFrame + run.frameOfCue(at); };
+    const auto water = run.animFrames("water"), breathing = run.animFrames("breathing");
+    ASSERT_GE(water.size(), 3u);
+    ASSERT_GE(breathing.size(), 2u);
+    EXPECT_EQ((std::vector<int64_t>{water[0], water[1], water[2]}),
+              (std::vector<int64_t>{from(0), from(5), from(10)}));
+    EXPECT_EQ((std::vector<int64_t>{breathing[0], breathing[1]}),
+              (std::vector<int64_t>{from(2.5), from(7.5)}));
     // From then on the two falling pictures and the two crops that grow after the rain are hidden.
     for (const char* n : {"dummy_0", "dummy_1", "fresh_2", "fresh_3"})
         EXPECT_FALSE(run.node(n)->isVisible()) << n;
 }
 
-TEST(Planting, EachStageReactsOnItsCues) {
+TEST(Planting, EveryStagePlaysItsRowOfTheTable) {
     PlantingRun run;
+    run.waitFor(0);
     for (const Row& row : kRows) {
         SCOPED_TRACE(std::string("step ") + kStages[row.step].hint);
-        run.playTo(row.step);
+        run.script("frames 1");
         if (kStages[row.step].drag) {
-            run.script(std::string("down @") + kStages[row.step].node + "\nframes 1");
-            const int64_t grab = run.lastDownFrame();
-            expectCues(
-                run, grab, grab,
-                {{0, "sound", kClick.c_str()}, {0, "anim", row.step == 7 ? "working_0" : "working_1"}});
-            run.script("move @dum\nup @dum");
-            run.markPlayed(row.step);
+            run.script(std::string("down @") + kStages[row.step].node);
+            expectRow(run, run.lastDownFrame(),
+                      {{kOnTouch, kScene + (row.step == 7 ? "working_0" : "working_1")}, {kOnTouch, kClick}});
+            run.script("frames 1\nmove @dum\nup @dum");
+            expectRow(run, run.lastTouchFrame("move"), row.cues);
         } else {
             run.play(row.step);
+            if (row.step == 9) {
+                EXPECT_TRUE(run.node("fresh_2")->isVisible());
+                EXPECT_TRUE(run.node("fresh_3")->isVisible());
+            }
+            expectRow(run, run.lastDownFrame(), row.cues);
         }
-        const int64_t from = kStages[row.step].drag ? run.lastTouchFrame("move") : run.lastDownFrame();
-        if (row.step == 9) {
-            EXPECT_TRUE(run.node("fresh_2")->isVisible());
-            EXPECT_TRUE(run.node("fresh_3")->isVisible());
-        }
-        run.waitFor(row.step + 1);
-        expectCues(run, from, run.frame(), row.cues);
+        run.markPlayed(row.step);
     }
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE("crop " + std::to_string(k));
         const std::string crop = "fresh_" + std::to_string(k);
-        run.script("down @" + crop + "\nframes 1");
-        const int64_t grab = run.lastDownFrame();
-        expectCues(run, grab, grab,
-                   {{0, "sound", kClick.c_str()}, {0, "anim", ("wrking_" + std::to_string(k)).c_str()}});
-        run.script("move @dum\nup @dum");
+        run.script("frames 1\ndown @" + crop);
+        expectRow(run, run.lastDownFrame(),
+                  {{kOnTouch, kScene + "wrking_" + std::to_string(k)}, {kOnTouch, kClick}});
+        run.script("frames 1\nmove @dum\nup @dum");
         run.markPlayed(11 + k);
         const int64_t drop = run.lastTouchFrame("move");
         EXPECT_EQ(run.node(crop)->getScaleX(), 0.0f);
-        if (k < 4) {
-            run.waitFor(11 + k + 1);
-            expectCues(run, drop, run.frame(), cropDrop(k));
-        } else {
-            EXPECT_NEAR(static_cast<double>(run.runUntilPopup(4) - drop),
-                        static_cast<double>(run.frames(3.0)), 1.0);
-            expectCues(run, drop, run.frame(), cropDrop(4));
+        expectRow(run, drop, cropDrop(k));
+        if (k == 4) {
+            EXPECT_EQ(run.runUntilPopup(4), drop + run.frameOfCue(3.0));
         }
     }
 }
