@@ -308,6 +308,19 @@ TEST(Planting, TheLastCropOpensThePopupOnce) {
                                    : run.logged("activity 4 is not built yet"));
 }
 
+// The popup's replay button starts planting again from its stage popup.
+TEST(Planting, ReplayStartsPlantingAgain) {
+    PlantingRun run;
+    run.playTo(15);
+    run.play(15);
+    ASSERT_GE(run.runUntilPopup(4), 0);
+    run.harness.trace.clear();
+    run.script("until sound congratulation.mp3 5\nframes 2\ntap @levelUpMenu.csb/bg/refresh\nwait 1");
+    EXPECT_TRUE(run.sceneBuilt("GamePlayScenePlanting"));
+    EXPECT_EQ(run.popup(), nullptr);
+    run.script("until anim dig0_ready 15");
+}
+
 TEST(Planting, NextAndHomeLeaveDuringAnyStage) {
     struct Case {
         int step; // -1: during the stage popup
