@@ -80,7 +80,6 @@ inline constexpr std::string_view kRelax = "relex";
 inline constexpr std::string_view kTreeMove = "move";
 
 // --- Sounds -----------------------------------------------------------------------------------------------
-inline constexpr std::string_view kClick = "button_1.mp3";
 inline constexpr std::string_view kApply = "sounds/TKLN/invitation-making/decoration-apply.mp3";
 inline constexpr std::string_view kStart = "sounds/TKLN/garden-cleaning/speaking/start.mp3";
 inline constexpr std::string_view kWhenNetUse = "sounds/TKLN/garden-cleaning/speaking/when-net-use.mp3";
@@ -113,21 +112,23 @@ inline constexpr std::string_view kAnimations[] = {
     kNetWorking[1], kNetCleans[0],  kNetCleans[1], kReady1,      kWaterOut,    kReady2,      kWaterFill,
     kMoveBack,      kPresentation1, kReady3,       kDustbinIn,   kFood1Ready,  kFood1Anim,   kFood2Ready,
     kFood2Anim,     kDustbinOut,    kReady4,       kDustbinIn1,  kFood1Rady,   kFoood1,      kFood2Rady,
-    kFoood2,        kDustbinOut1,   kReady5,       "hut0_in",    "hut1_in",    "hut2_in",    "hut3_in",
-    "hut0_ready",   "hut1_ready",   "hut2_ready",  "hut3_ready", "hut0",       "hut1",       "hut2",
-    "hut3",         kReady6,        kBrushHand,    kBrushWorking};
+    kFoood2,        kDustbinOut1,   kReady5,       kReady6,      kBrushHand,   kBrushWorking};
+inline constexpr assets::NumberedFiles kAnimationFamilies[] = {kHutIn, kHutReady, kHut};
 inline constexpr std::string_view kGirlAnimations[] = {kBansari};
 inline constexpr std::string_view kBallAnimations[] = {kBallMove};
 inline constexpr std::string_view kHerdAnimations[] = {kBreathing, kRelax};
 inline constexpr std::string_view kTreeAnimations[] = {kTreeMove};
-inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kNodes, kAnimations},     {kGirlFile, {}, kGirlAnimations},  {kBallFile, {}, kBallAnimations},
-    {kDeerFile, {}, kHerdAnimations}, {kSheepFile, {}, kHerdAnimations}, {kTreeFile, {}, kTreeAnimations}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kAnimationFamilies},
+                                                     {kGirlFile, {}, kGirlAnimations},
+                                                     {kBallFile, {}, kBallAnimations},
+                                                     {kDeerFile, {}, kHerdAnimations},
+                                                     {kSheepFile, {}, kHerdAnimations},
+                                                     {kTreeFile, {}, kTreeAnimations}};
 inline constexpr std::string_view kFiles[] = {
-    kNetButton,     kNetHeld,      kBrushButton, kBrushHeld,   kClick,
-    kApply,         kStart,        kWhenNetUse,  kNetUse,      kDirtyWaterRemove,
-    kWaterSinking,  kAddNewWater,  kWaterAdding, kFoodNotOk,   kFoodInBasketVoice,
-    kFoodBackVoice, kFoodInBasket, kPaintBrush,  kPaintingDone};
+    kNetButton,    kNetHeld,     kBrushButton, kBrushHeld,         kApply,
+    kStart,        kWhenNetUse,  kNetUse,      kDirtyWaterRemove,  kWaterSinking,
+    kAddNewWater,  kWaterAdding, kFoodNotOk,   kFoodInBasketVoice, kFoodBackVoice,
+    kFoodInBasket, kPaintBrush,  kPaintingDone};
 inline constexpr assets::Manifest kManifest{"garden cleaning", kFiles, {}, kScenes};
 
 } // namespace gardenAssets

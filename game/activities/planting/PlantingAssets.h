@@ -53,7 +53,6 @@ inline constexpr std::string_view kBreathing = "breathing";
 inline constexpr std::string_view kWavesMove = "move";
 
 // --- Sounds -----------------------------------------------------------------------------------------------
-inline constexpr std::string_view kClick = "button_1.mp3";
 inline constexpr std::string_view kApply = "sounds/TKLN/invitation-making/decoration-apply.mp3";
 inline constexpr std::string_view kStart = "sounds/TKLN/planting-scene/speaking/start.mp3";
 inline constexpr std::string_view kDig = "sounds/TKLN/planting-scene/1st-mud-dig-tool.mp3";
@@ -74,19 +73,19 @@ inline constexpr std::string_view kNodes[] = {
     kButtons[5], kBadCrops[0], kBadCrops[1], kCrops[0],   kCrops[1],   kCrops[2],
     kCrops[3],   kCrops[4],    kFalling[0],  kFalling[1], kBasket};
 inline constexpr std::string_view kAnimations[] = {
-    kDig0Ready,  kDig0,        kDig1Ready,   kDig1,          kPlough0Ready,  kPlough0,    kPlough1Ready,
-    kPlough1,    kSeedReady,   kSeed,        kWaterReady,    kPlant,         kBasketIn,   kCut0Ready,
-    kCut0,       kBadHints[0], kBadHints[1], kBadWorking[0], kBadWorking[1], kBasketHit,  kBasketOut,
-    kCloudReady, kRain,        kCut1Ready,   kCut1,          kBasketIn1,     "rady_0",    "rady_1",
-    "rady_2",    "rady_3",     "rady_4",     "wrking_0",     "wrking_1",     "wrking_2",  "wrking_3",
-    "wrking_4",  "bask_hit_0", "bask_hit_1", "bask_hit_2",   "bask_hit_3",   "bask_hit_4"};
+    kDig0Ready,  kDig0,        kDig1Ready,   kDig1,          kPlough0Ready,  kPlough0,   kPlough1Ready,
+    kPlough1,    kSeedReady,   kSeed,        kWaterReady,    kPlant,         kBasketIn,  kCut0Ready,
+    kCut0,       kBadHints[0], kBadHints[1], kBadWorking[0], kBadWorking[1], kBasketHit, kBasketOut,
+    kCloudReady, kRain,        kCut1Ready,   kCut1,          kBasketIn1};
+inline constexpr assets::NumberedFiles kAnimationFamilies[] = {kCropHint, kCropWorking, kCropHit};
 inline constexpr std::string_view kGirlAnimations[] = {kWater, kBreathing};
 inline constexpr std::string_view kWavesAnimations[] = {kWavesMove};
-inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kNodes, kAnimations}, {kGirlFile, {}, kGirlAnimations}, {kWavesFile, {}, kWavesAnimations}};
-inline constexpr std::string_view kFiles[] = {
-    kClick,     kApply,    kStart,     kDig,     kWhenSeedsAdd, kSeedPouring, kWaterThePlants,
-    kShowCrops, kAllGrown, kCropNotOk, kScissor, kRainStart,    kRaining};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kAnimationFamilies},
+                                                     {kGirlFile, {}, kGirlAnimations},
+                                                     {kWavesFile, {}, kWavesAnimations}};
+inline constexpr std::string_view kFiles[] = {kApply,       kStart,          kDig,       kWhenSeedsAdd,
+                                              kSeedPouring, kWaterThePlants, kShowCrops, kAllGrown,
+                                              kCropNotOk,   kScissor,        kRainStart, kRaining};
 inline constexpr assets::Manifest kManifest{"planting", kFiles, {}, kScenes};
 
 } // namespace plantingAssets
