@@ -132,8 +132,8 @@ protected:
     // --- Steps of reaction sequences ---------------------------------------------------------------------
     // Each returns one action for sequence(); a step that names no node acts where the frame keeps it.
     using ActionPtr = rt::ActionPtr;
-    ActionPtr anim(const std::string& name, bool loop = false); // on the scene timeline
-    ActionPtr anim(rt::Timeline* timeline, const std::string& name, bool loop = false);
+    ActionPtr anim(std::string_view name, bool loop = false); // on the scene timeline
+    ActionPtr anim(rt::Timeline* timeline, std::string_view name, bool loop = false);
     ActionPtr sound(std::string_view file);
     ActionPtr open(StageId i); // openStage(i)
     ActionPtr open(StageId i, const std::string& hint);
@@ -185,7 +185,7 @@ private:
     void addExitLayer();
     void startChatter();
     void startAdBreak();
-    void leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks);
+    void leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks);
     rt::Vec2 toLayer(const rt::Touch& touch) const;
     bool hits(rt::Node* node, const Hit& hit, rt::Vec2 point) const;
     static bool overlaps(rt::Node* tool, rt::Node* target, Overlap overlap);

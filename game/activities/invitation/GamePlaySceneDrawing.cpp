@@ -10,12 +10,6 @@
 using namespace rt::actions;
 namespace a = invitationAssets;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-} // namespace
-
 GamePlaySceneDrawing::GamePlaySceneDrawing() : ActivityScene(kTraits) {}
 GamePlaySceneDrawing::~GamePlaySceneDrawing() = default;
 
@@ -56,7 +50,7 @@ void GamePlaySceneDrawing::findNodes() {
     mail_ = SceneFile::node(root, a::kMail);
 
     auto timelineOn = [](std::string_view file, rt::Node* node) {
-        auto t = SceneFile::loadTimeline(str(file));
+        auto t = SceneFile::loadTimeline(file);
         t->startOn(node);
         return t;
     };
@@ -87,10 +81,10 @@ void GamePlaySceneDrawing::introduction() {
     // The board says what to do and, once gone, hands the first pencil over.
     runStagePopup(firstPencil_);
     run(this, sequence(wait(5.5), call([this] {
-                           pictureTimeline_->play(str(a::kMove), true);
-                           girlTimeline()->play(str(a::kDhool), true);
-                           bookPictureTimeline_->play(str(a::kMove), true);
-                           bookGirlTimeline_->play(str(a::kDhool), true);
+                           pictureTimeline_->play(a::kMove, true);
+                           girlTimeline()->play(a::kDhool, true);
+                           bookPictureTimeline_->play(a::kMove, true);
+                           bookGirlTimeline_->play(a::kDhool, true);
                            outlines_[0]->setVisible(true);
                        }),
                        wait(10), sound(a::kStart)));
@@ -105,13 +99,13 @@ void GamePlaySceneDrawing::addPencilStage(int i) {
         {.tool = {.node = pens_[p], .rest = kPenRest[p], .pauseAfterBack = 0.2, .grabEndsTouchDown = true},
          .target = shades_[i],
          .progress = {.soundEvery = kRubSoundEvery,
-                      .sound = str(a::kRub),
+                      .sound = a::kRub,
                       .step =
                           [item](int) {
                               item->setOpacity(static_cast<uint8_t>(std::min(255, item->getOpacity() + 1)));
                           },
                       .done = [item](int) { return item->getOpacity() > kDrawnOpacity; }},
-         .hint = str(a::kPenReady[p]),
+         .hint = a::kPenReady[p],
          .grabbed =
              [this, i, p] {
                  stageClick();
@@ -124,8 +118,8 @@ void GamePlaySceneDrawing::addPencilStage(int i) {
              [this, i, item] {
                  item->setOpacity(255);
                  run(tool(), sequence(backToRest(), wait(0.2), call([this, i] {
-                                          if (i == 0) playEffect(str(a::kFirstItemDone), false);
-                                          if (i == 2) playEffect(str(a::kThirdItemDone), false);
+                                          if (i == 0) playEffect(a::kFirstItemDone, false);
+                                          if (i == 2) playEffect(a::kThirdItemDone, false);
                                           shades_[i]->setVisible(false);
                                           itemSparkle_->restart();
                                       }),
@@ -147,20 +141,20 @@ void GamePlaySceneDrawing::addItemStage(int i) {
                         .restPictureOnDrop = false,
                         .grabEndsTouchDown = true},
                .target = basket_,
-               .hint = str(a::kItemReady[i]),
+               .hint = a::kItemReady[i],
                .grabbed =
                    [this, i] {
                        stageClick();
                        sceneTimeline()->play(a::kItemWorking.name(i), false);
-                       sceneTimeline()->play(str(a::kHand), true);
+                       sceneTimeline()->play(a::kHand, true);
                    },
                .react =
                    [this, i, item] {
                        // Into the basket: a copy falls in from above while the item itself vanishes.
                        basketDummy_->setTexture(a::kItemPictures.name(i));
-                       sceneTimeline()->play(str(a::kHand), false);
+                       sceneTimeline()->play(a::kHand, false);
                        item->setScale(0);
-                       run(basketDummy_, sequence(wait(0.5), anim(str(a::kBasketAni)), sound(a::kApply)));
+                       run(basketDummy_, sequence(wait(0.5), anim(a::kBasketAni), sound(a::kApply)));
                        run(basketDummy_,
                            sequence(fallInto(basketDummy_, {0, 100}, 0.5, 1), reward(), wait(0.5),
                                     call([this] { nextItem(); }), openNext(), wait(1.5)));
@@ -171,7 +165,7 @@ void GamePlaySceneDrawing::nextItem() {
     const int i = ++itemIndex_;
     // After the sixth item the book comes in; its stage is the next one.
     if (i >= kItems) {
-        sceneTimeline()->play(str(a::kBookIn), false);
+        sceneTimeline()->play(a::kBookIn, false);
         return;
     }
     outlines_[i]->setVisible(true);
@@ -180,19 +174,19 @@ void GamePlaySceneDrawing::nextItem() {
 // --- Second half: the book, the pages and the mail ----------------------------------------------------
 
 void GamePlaySceneDrawing::addBookStages() {
-    tapStage({.node = book_, .hint = str(a::kBookReady), .timeline = bookTimeline_.get(), .react = [this] {
+    tapStage({.node = book_, .hint = a::kBookReady, .timeline = bookTimeline_.get(), .react = [this] {
                   stageClick();
-                  run(book_, sequence(anim(str(a::kBookLockIn)), openNext(), sound(a::kDrag), wait(1),
-                                      anim(lockTimeline_.get(), str(a::kKeyReady), true)));
+                  run(book_, sequence(anim(a::kBookLockIn), openNext(), sound(a::kDrag), wait(1),
+                                      anim(lockTimeline_.get(), a::kKeyReady, true)));
               }});
     // The key turns and the lock opens; meanwhile the lock goes and the pages come.
     tapStage({.node = key_, .react = [this] {
                   stageClick();
-                  run(key_, sequence(anim(lockTimeline_.get(), str(a::kLock)),
+                  run(key_, sequence(anim(lockTimeline_.get(), a::kLock),
                                      call([this] { book_->setVisible(false); }), sound(a::kKeyLock), wait(2),
                                      sound(a::kBookOpens)));
-                  run(book_, sequence(wait(2), anim(str(a::kBookLockOut)), sound(a::kDrag), wait(1.5),
-                                      anim(str(a::kBookFillIn)), sound(a::kDrag), wait(1), openNext()));
+                  run(book_, sequence(wait(2), anim(a::kBookLockOut), sound(a::kDrag), wait(1.5),
+                                      anim(a::kBookFillIn), sound(a::kDrag), wait(1), openNext()));
               }});
 }
 
@@ -239,7 +233,7 @@ void GamePlaySceneDrawing::slotFilled(int k) {
 void GamePlaySceneDrawing::nextSlot() {
     // After the last slot the page is done: the phone comes to take its picture (its stage is next).
     if (pageIndex_ >= kSlots) {
-        sceneTimeline()->play(str(a::kMobileIn), false);
+        sceneTimeline()->play(a::kMobileIn, false);
         for (rt::Sprite* decoration : decorations_) {
             decoration->setOpacity(0);
             decoration->setScale(0);
@@ -257,9 +251,9 @@ void GamePlaySceneDrawing::addWrittenSlotStage() {
               .react = [this, pen] {
                   stageClick();
                   rt::Timeline* fill = fillTimeline_.get();
-                  run(pen, sequence(wait(0.5), anim(fill, str(a::kWrite)), sound(a::kRub), wait(2),
-                                    sound(a::kRub), wait(2), sound(a::kRub), wait(2), sound(a::kRub),
-                                    wait(1.7), sound(a::kWritingDone), call([this] {
+                  run(pen, sequence(wait(0.5), anim(fill, a::kWrite), sound(a::kRub), wait(2), sound(a::kRub),
+                                    wait(2), sound(a::kRub), wait(2), sound(a::kRub), wait(1.7),
+                                    sound(a::kWritingDone), call([this] {
                                         ++pageIndex_;
                                         ++decorationIndex_;
                                     }),
@@ -271,22 +265,22 @@ void GamePlaySceneDrawing::addPhoneStages() {
     rt::Timeline* mail = mailTimeline_.get();
     // The phone or the mail takes the touch whole: it is refused and nothing else is tested.
     tapStage({.node = phone_,
-              .hint = str(a::kPhoneHand),
+              .hint = a::kPhoneHand,
               .timeline = mail,
               .after = AfterTap::Refuse,
               .react = [this, mail] {
                   stageClick();
-                  run(phone_, sequence(wait(0.5), anim(mail, str(a::kFlash)), sound(a::kCamera), wait(1),
-                                       openNext()));
+                  run(phone_,
+                      sequence(wait(0.5), anim(mail, a::kFlash), sound(a::kCamera), wait(1), openNext()));
               }});
     tapStage({.node = mail_,
-              .hint = str(a::kMailReady),
+              .hint = a::kMailReady,
               .timeline = mail,
               .after = AfterTap::Refuse,
               .react = [this, mail] {
                   stageClick();
-                  run(phone_, sequence(wait(0.5), anim(mail, str(a::kSend)), sound(a::kApply), wait(2),
-                                       anim(str(a::kMobileOut)), sound(a::kDrag), wait(1.5),
-                                       anim(str(a::kBookFillOut)), sound(a::kDrag), wait(1.5), levelUp()));
+                  run(phone_, sequence(wait(0.5), anim(mail, a::kSend), sound(a::kApply), wait(2),
+                                       anim(a::kMobileOut), sound(a::kDrag), wait(1.5), anim(a::kBookFillOut),
+                                       sound(a::kDrag), wait(1.5), levelUp()));
               }});
 }

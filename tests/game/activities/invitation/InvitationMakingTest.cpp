@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -631,6 +632,28 @@ TEST(InvitationMaking, PlaythroughReachesCakeMaking) {
     EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
     for (const auto& e : run.harness.trace.of("log"))
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
+}
+
+// The page rewards draw their decoration sound from four ("sounds/dec_" 0..3), the item rewards from the
+// frame's three. Each seed gives other draws; together they must reach the fourth sound.
+TEST(InvitationMaking, ThePageRewardsDrawTheirDecorationFromFourSounds) {
+    std::set<int> items, pages;
+    for (long seed = 1; seed <= 8; ++seed) {
+        srand48(seed);
+        InvitationRun run;
+        run.toSlots();
+        for (const auto& e : run.harness.trace.of("sound"))
+            if (e.text("file").rfind("sounds/dec_", 0) == 0)
+                items.insert(std::stoi(e.text("file").substr(11)));
+        run.harness.trace.clear();
+        for (int k = 0; k < 6; ++k)
+            run.fillSlot(k);
+        for (const auto& e : run.harness.trace.of("sound"))
+            if (e.text("file").rfind("sounds/dec_", 0) == 0)
+                pages.insert(std::stoi(e.text("file").substr(11)));
+    }
+    EXPECT_EQ(items, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(pages, (std::set<int>{0, 1, 2, 3}));
 }
 
 // --- The stage table
