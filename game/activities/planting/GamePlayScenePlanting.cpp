@@ -7,10 +7,6 @@ using namespace rt::actions;
 namespace a = plantingAssets;
 
 namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 // Where each crop goes back to when it is let go away from the basket (the root's space, the scene's).
 constexpr rt::Vec2 kBadCropRest[] = {{406.75f, 276.01f}, {293.76f, 207.97f}};
 constexpr rt::Vec2 kCropRest[] = {
@@ -25,18 +21,18 @@ GamePlayScenePlanting::~GamePlayScenePlanting() = default;
 void GamePlayScenePlanting::introduction() {
     runStagePopup(first_);
     rt::Node* hidden[] = {falling_[0], falling_[1], crops_[2], crops_[3]};
-    run(this, sequence(wait(12), sound(a::kStart), anim(wavesTimeline_.get(), str(a::kWavesMove), true),
-                       call([hidden] {
-                           for (rt::Node* n : hidden)
-                               n->setVisible(false);
-                       })));
+    run(this,
+        sequence(wait(12), sound(a::kStart), anim(wavesTimeline_.get(), a::kWavesMove, true), call([hidden] {
+                     for (rt::Node* n : hidden)
+                         n->setVisible(false);
+                 })));
     rt::Timeline* girl = girlTimeline();
-    loopForever(sequence(anim(girl, str(a::kWater)), wait(2.5), anim(girl, str(a::kBreathing)), wait(2.5)));
+    loopForever(sequence(anim(girl, a::kWater), wait(2.5), anim(girl, a::kBreathing), wait(2.5)));
 }
 
 void GamePlayScenePlanting::buildStages() {
     rt::Node* root = sceneRoot();
-    wavesTimeline_ = rt::SceneFile::loadTimeline(str(a::kWavesFile));
+    wavesTimeline_ = rt::SceneFile::loadTimeline(a::kWavesFile);
     wavesTimeline_->startOn(rt::SceneFile::node(root, a::kWaves));
     basket_ = rt::SceneFile::node(root, a::kBasket);
     for (int f = 0; f < 2; ++f)
@@ -56,7 +52,7 @@ void GamePlayScenePlanting::buildStages() {
 void GamePlayScenePlanting::tapButton(int b, std::string_view hint, std::function<ActionPtr()> steps) {
     rt::Node* button = rt::SceneFile::node(sceneRoot(), a::kButtons[b]);
     const StageId id =
-        tapStage({.node = button, .hint = str(hint), .react = [this, button, steps = std::move(steps)] {
+        tapStage({.node = button, .hint = hint, .react = [this, button, steps = std::move(steps)] {
                       stageClick();
                       run(button, steps());
                   }});
@@ -66,35 +62,35 @@ void GamePlayScenePlanting::tapButton(int b, std::string_view hint, std::functio
 void GamePlayScenePlanting::addFieldStages() {
     // Dug twice with the first tool, ploughed twice with the second.
     tapButton(0, a::kDig0Ready, [this] {
-        return sequence(wait(0.5), anim(str(a::kDig0)), wait(1), sound(a::kDig), wait(4.83), openNext());
+        return sequence(wait(0.5), anim(a::kDig0), wait(1), sound(a::kDig), wait(4.83), openNext());
     });
     tapButton(0, a::kDig1Ready, [this] {
-        return sequence(wait(0.5), anim(str(a::kDig1)), wait(1), sound(a::kDig), wait(3.83), openNext());
+        return sequence(wait(0.5), anim(a::kDig1), wait(1), sound(a::kDig), wait(3.83), openNext());
     });
     tapButton(1, a::kPlough0Ready, [this] {
-        return sequence(wait(0.5), anim(str(a::kPlough0)), wait(1), sound(a::kDig), wait(3.83), openNext());
+        return sequence(wait(0.5), anim(a::kPlough0), wait(1), sound(a::kDig), wait(3.83), openNext());
     });
     tapButton(1, a::kPlough1Ready, [this] {
-        return sequence(wait(0.5), anim(str(a::kPlough1)), wait(1), sound(a::kDig), wait(3.83), openNext());
+        return sequence(wait(0.5), anim(a::kPlough1), wait(1), sound(a::kDig), wait(3.83), openNext());
     });
     tapButton(2, a::kSeedReady, [this] {
-        return sequence(wait(0.5), anim(str(a::kSeed)), sound(a::kWhenSeedsAdd), sound(a::kSeedPouring),
-                        wait(1), sound(a::kSeedPouring), wait(1), sound(a::kSeedPouring), wait(1),
+        return sequence(wait(0.5), anim(a::kSeed), sound(a::kWhenSeedsAdd), sound(a::kSeedPouring), wait(1),
+                        sound(a::kSeedPouring), wait(1), sound(a::kSeedPouring), wait(1),
                         sound(a::kSeedPouring), wait(1), sound(a::kSeedPouring), wait(1.83), openNext());
     });
     // Watered, the crops grow, and the basket comes for them.
     rt::Node* falling = falling_[0];
     tapButton(3, a::kWaterReady, [this, falling] {
-        return sequence(wait(0.5), anim(str(a::kPlant)), sound(a::kWaterThePlants), wait(2),
-                        sound(a::kShowCrops), wait(2), sound(a::kShowCrops), wait(2), sound(a::kShowCrops),
-                        wait(2.5), sound(a::kAllGrown), anim(str(a::kBasketIn)), sound(a::kApply), wait(1),
+        return sequence(wait(0.5), anim(a::kPlant), sound(a::kWaterThePlants), wait(2), sound(a::kShowCrops),
+                        wait(2), sound(a::kShowCrops), wait(2), sound(a::kShowCrops), wait(2.5),
+                        sound(a::kAllGrown), anim(a::kBasketIn), sound(a::kApply), wait(1),
                         call([falling] { falling->setVisible(true); }), openNext());
     });
 }
 
 void GamePlayScenePlanting::addCutStage() {
     tapButton(4, a::kCut0Ready, [this] {
-        return sequence(wait(0.5), anim(str(a::kCut0)), sound(a::kCropNotOk), wait(0.83), sound(a::kScissor),
+        return sequence(wait(0.5), anim(a::kCut0), sound(a::kCropNotOk), wait(0.83), sound(a::kScissor),
                         wait(1), sound(a::kScissor), wait(1.17), openNext());
     });
 }
@@ -105,25 +101,25 @@ void GamePlayScenePlanting::addBadCropStage(int b) {
     dragStage({
         .tool = {.node = crop,
                  .rest = kBadCropRest[b],
-                 .heldHint = str(a::kBadWorking[b]),
+                 .heldHint = a::kBadWorking[b],
                  .heldHintLoops = false,
                  .grabEndsTouchDown = true},
         .target = basket_,
-        .hint = str(a::kBadHints[b]),
+        .hint = a::kBadHints[b],
         .grabbed = [this] { stageClick(); },
         .react =
             [this, b, crop, falling] {
                 crop->setScale(0);
                 ActionPtr fall = fallInto(falling, kFallFrom, 0.5, 1.0);
-                run(falling, sequence(wait(0.5), anim(str(a::kBasketHit)), sound(a::kApply)));
+                run(falling, sequence(wait(0.5), anim(a::kBasketHit), sound(a::kApply)));
                 if (b == 0) {
                     run(falling, sequence(std::move(fall), reward(), wait(0.5), openNext()));
                     return;
                 }
                 // The second bad crop is the last: the basket goes away before the rain is called.
                 run(falling, sequence(std::move(fall), reward(), wait(0.5),
-                                      call([falling] { falling->setVisible(false); }),
-                                      anim(str(a::kBasketOut)), sound(a::kApply), wait(1), openNext()));
+                                      call([falling] { falling->setVisible(false); }), anim(a::kBasketOut),
+                                      sound(a::kApply), wait(1), openNext()));
             },
     });
 }
@@ -133,14 +129,14 @@ void GamePlayScenePlanting::addRainStages() {
     tapButton(5, a::kCloudReady, [this, grown] {
         for (rt::Node* n : grown)
             n->setVisible(true);
-        return sequence(wait(0.5), anim(str(a::kRain)), sound(a::kRainStart), wait(2), sound(a::kRaining),
-                        wait(4), sound(a::kRaining), wait(4), openNext());
+        return sequence(wait(0.5), anim(a::kRain), sound(a::kRainStart), wait(2), sound(a::kRaining), wait(4),
+                        sound(a::kRaining), wait(4), openNext());
     });
     rt::Node* falling = falling_[1];
     tapButton(4, a::kCut1Ready, [this, falling] {
-        return sequence(wait(0.5), anim(str(a::kCut1)), wait(1.16), sound(a::kScissor), wait(1.5),
+        return sequence(wait(0.5), anim(a::kCut1), wait(1.16), sound(a::kScissor), wait(1.5),
                         sound(a::kScissor), wait(1.5), sound(a::kScissor), wait(2), sound(a::kScissor),
-                        wait(1.66), sound(a::kScissor), wait(1.34), anim(str(a::kBasketIn1)), wait(1),
+                        wait(1.66), sound(a::kScissor), wait(1.34), anim(a::kBasketIn1), wait(1),
                         call([falling] { falling->setVisible(true); }), openNext());
     });
 }
