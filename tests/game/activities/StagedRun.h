@@ -12,8 +12,11 @@
 
 class StagedRun : public ActivityRun {
 public:
-    StagedRun(const std::string& activity, std::vector<std::string> hints, int first)
-        : ActivityRun(activity), hints_(std::move(hints)), played_(first), waited_(first - 1) {}
+    // `ambient`: the timelines of the idle loops beside the stages, left out of a row's cues.
+    StagedRun(const std::string& activity, std::vector<std::string> hints, int first,
+              std::vector<std::string> ambient = {})
+        : ActivityRun(activity), hints_(std::move(hints)), ambient_(std::move(ambient)), played_(first),
+          waited_(first - 1) {}
     virtual ~StagedRun() = default;
 
     virtual void play(int stage) = 0;
@@ -49,7 +52,34 @@ public:
         return popup() ? frame() : -1;
     }
 
+    // Everything seen and heard from frame `from` until the row's last cue matches the row (a stage's
+    // row of cues, its last cue the latest).
+    void expectRow(int64_t from, const std::vector<Cue>& row) {
+        const int64_t end = from + frameOfCue(row.back().at);
+        runUntilFrame(end);
+        EXPECT_EQ(cues(from, end, ambient_), expected(row));
+    }
+
 private:
     std::vector<std::string> hints_;
+    std::vector<std::string> ambient_;
     int played_, waited_;
 };
+
+// The stage hints of `timeline` in the order they were first played, a hint played again at once (after a
+// miss) counted once.
+inline std::vector<std::string> hintsSeen(const ActivityRun& run, const std::string& timeline,
+                                          const std::vector<std::string>& hints) {
+    std::vector<std::string> seen;
+    for (const std::string& a : run.animsOf(timeline))
+        if (std::find(hints.begin(), hints.end(), a) != hints.end() && (seen.empty() || seen.back() != a))
+            seen.push_back(a);
+    return seen;
+}
+
+// The frame on which leaving for `target` happened: its scene built, or, for an activity that is not built
+// yet, the log line that says so.
+inline int64_t leaveFrame(const ActivityRun& run, const std::string& target) {
+    const int64_t built = run.harness.trace.frameOf("scene", "name", target);
+    return built >= 0 ? built : run.harness.trace.frameOf("log", "text", target + " is not built yet");
+}

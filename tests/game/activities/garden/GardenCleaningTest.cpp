@@ -44,7 +44,7 @@ std::vector<std::string> hints() {
 
 class GardenRun : public StagedRun {
 public:
-    GardenRun() : StagedRun("GamePlayScenePoolClean", hints(), 1) {}
+    GardenRun() : StagedRun("GamePlayScenePoolClean", hints(), 1, kHerds) {}
     // What the child does in stage `stage`: the net onto its leaves, a tap, or the brush over the hut.
     void play(int stage) override {
         if (stage <= 2) {
@@ -191,25 +191,17 @@ const std::vector<Cue> kPainted = {
     {0.2, "sound treatment_board.mp3"},  {0.2, "sound sounds/mu_k.mp3"},
     {0.2, "sound sounds/success_k.mp3"}, {0.2, kVoice + "when-kitty-house-painting-done.mp3"}};
 
-// Everything seen and heard from frame `from` until the row's last cue matches the row.
-void expectRow(GardenRun& run, int64_t from, const std::vector<Cue>& row) {
-    const int64_t end = from + run.frameOfCue(row.back().at);
-    run.runUntilFrame(end);
-    EXPECT_EQ(run.cues(from, end, kHerds), run.expected(row));
-}
-
 TEST(GardenCleaning, TheIntroductionOpensTheNetStageAfter12point85Seconds) {
     GardenRun run;
-    expectRow(run, run.readyFrame,
-              {{7, kScene + "move"},
-               {7, "anim girl1_ani.csb bansari loop"},
-               {7, "anim ball.csb move loop"},
-               {11.5, kScene + "presentation"},
-               {11.5, kApply},
-               {12.35, kApply},
-               {12.6, kApply},
-               {12.85, kScene + "ready_0 loop"},
-               {12.85, kVoice + "start.mp3"}});
+    run.expectRow(run.readyFrame, {{7, kScene + "move"},
+                                   {7, "anim girl1_ani.csb bansari loop"},
+                                   {7, "anim ball.csb move loop"},
+                                   {11.5, kScene + "presentation"},
+                                   {11.5, kApply},
+                                   {12.35, kApply},
+                                   {12.6, kApply},
+                                   {12.85, kScene + "ready_0 loop"},
+                                   {12.85, kVoice + "start.mp3"}});
     EXPECT_EQ(run.opacity("hut_4"), 0);
 }
 
@@ -240,25 +232,25 @@ TEST(GardenCleaning, EveryStagePlaysItsRowOfTheTable) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
         run.script("frames 1\ndown @button_0");
         const int64_t grab = run.lastDownFrame();
-        expectRow(run, grab, row.grab);
+        run.expectRow(grab, row.grab);
         run.script(row.stage == 1 ? "frames 1\nmove @dumy_0\nup @dumy_0"
                                   : "frames 1\nmove @dumy_1\nup @dumy_1");
         run.markPlayed(row.stage);
-        expectRow(run, run.lastMoveFrame(), row.drop);
+        run.expectRow(run.lastMoveFrame(), row.drop);
     }
     for (const TapRow& row : kTapRows) {
         SCOPED_TRACE("stage " + std::to_string(row.stage));
         run.script("frames 1");
         run.play(row.stage);
-        expectRow(run, run.lastDownFrame(), row.cues);
+        run.expectRow(run.lastDownFrame(), row.cues);
     }
     run.script("frames 1\ndown @button_6");
-    expectRow(run, run.lastDownFrame(), kBrushGrab);
+    run.expectRow(run.lastDownFrame(), kBrushGrab);
     run.script("frames 1");
     run.paint(251, false);
     const int64_t done = run.lastMoveFrame();
     run.script("up 450 140");
-    expectRow(run, done, kPainted);
+    run.expectRow(done, kPainted);
     // The popup 3.3 s after the reward.
     EXPECT_EQ(run.runUntilPopup(5), done + run.frameOfCue(3.5));
 }
@@ -401,21 +393,16 @@ TEST(GardenCleaning, NextAndHomeLeaveDuringAnyStage) {
             if (c.stage != 1 && c.stage != 16) run.play(c.stage);
         }
         run.script(std::string("frames 3\ntap ") + c.button);
-        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", c.target), run.lastDownFrame());
+        EXPECT_EQ(leaveFrame(run, c.target), run.lastDownFrame());
     }
 }
 
 TEST(GardenCleaning, PlaythroughFromTheHubReachesPlanting) {
     ActivityRun run("GamePlaySceneSelection");
     run.playthrough("garden.script");
-    std::vector<std::string> hints;
-    for (const std::string& a : run.animsOf("poolCleaning.csb"))
-        for (const StageStep& s : kStages)
-            if (a == s.hint && (hints.empty() || hints.back() != a)) hints.push_back(a);
-    std::vector<std::string> expected;
-    for (const StageStep& s : kStages)
-        expected.push_back(s.hint);
-    EXPECT_EQ(hints, expected);
+    std::vector<std::string> all = hints();
+    all.erase(all.begin());
+    EXPECT_EQ(hintsSeen(run, "poolCleaning.csb", all), all);
     EXPECT_TRUE(run.sceneBuilt("GamePlayScenePlanting"));
 }
 

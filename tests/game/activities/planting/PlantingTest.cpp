@@ -48,7 +48,7 @@ std::vector<std::string> hints() {
 
 class PlantingRun : public StagedRun {
 public:
-    PlantingRun() : StagedRun("GamePlayScenePlanting", hints(), 0) {}
+    PlantingRun() : StagedRun("GamePlayScenePlanting", hints(), 0, kIdle) {}
     // Taps step i's button, or drags its crop straight onto the basket (dropped on that move).
     void play(int i) override {
         if (kStages[i].drag)
@@ -145,22 +145,14 @@ std::vector<Cue> cropDrop(int k) {
     return cues;
 }
 
-// Everything seen and heard from frame `from` until the row's last cue matches the row.
-void expectRow(PlantingRun& run, int64_t from, const std::vector<Cue>& row) {
-    const int64_t end = from + run.frameOfCue(row.back().at);
-    run.runUntilFrame(end);
-    EXPECT_EQ(run.cues(from, end, kIdle), run.expected(row));
-}
-
 TEST(Planting, TheStagePopupOpensTheFirstStageAfter12Seconds) {
     PlantingRun run;
-    expectRow(run, run.readyFrame,
-              {{5.5, "sound sounds/TKLN/popup-come.mp3"},
-               {6.0, "anim popUp1.csb ani"},
-               {6.0, "sound sounds/TKLN/popups/2.mp3"},
-               {12.0, kScene + "dig0_ready loop"},
-               {12.0, kVoice + "start.mp3"},
-               {12.0, "anim waves.csb move loop"}});
+    run.expectRow(run.readyFrame, {{5.5, "sound sounds/TKLN/popup-come.mp3"},
+                                   {6.0, "anim popUp1.csb ani"},
+                                   {6.0, "sound sounds/TKLN/popups/2.mp3"},
+                                   {12.0, kScene + "dig0_ready loop"},
+                                   {12.0, kVoice + "start.mp3"},
+                                   {12.0, "anim waves.csb move loop"}});
     // The girl waters and breathes in turn, 2.5 s each, from the start.
     auto from = [&run](double at) { return run.readyFrame + run.frameOfCue(at); };
     const auto water = run.animFrames("water"), breathing = run.animFrames("breathing");
@@ -183,17 +175,18 @@ TEST(Planting, EveryStagePlaysItsRowOfTheTable) {
         run.script("frames 1");
         if (kStages[row.step].drag) {
             run.script(std::string("down @") + kStages[row.step].node);
-            expectRow(run, run.lastDownFrame(),
-                      {{kOnTouch, kScene + (row.step == 7 ? "working_0" : "working_1")}, {kOnTouch, kClick}});
+            run.expectRow(
+                run.lastDownFrame(),
+                {{kOnTouch, kScene + (row.step == 7 ? "working_0" : "working_1")}, {kOnTouch, kClick}});
             run.script("frames 1\nmove @dum\nup @dum");
-            expectRow(run, run.lastTouchFrame("move"), row.cues);
+            run.expectRow(run.lastTouchFrame("move"), row.cues);
         } else {
             run.play(row.step);
             if (row.step == 9) {
                 EXPECT_TRUE(run.node("fresh_2")->isVisible());
                 EXPECT_TRUE(run.node("fresh_3")->isVisible());
             }
-            expectRow(run, run.lastDownFrame(), row.cues);
+            run.expectRow(run.lastDownFrame(), row.cues);
         }
         run.markPlayed(row.step);
     }
@@ -201,13 +194,13 @@ TEST(Planting, EveryStagePlaysItsRowOfTheTable) {
         SCOPED_TRACE("crop " + std::to_string(k));
         const std::string crop = "fresh_" + std::to_string(k);
         run.script("frames 1\ndown @" + crop);
-        expectRow(run, run.lastDownFrame(),
-                  {{kOnTouch, kScene + "wrking_" + std::to_string(k)}, {kOnTouch, kClick}});
+        run.expectRow(run.lastDownFrame(),
+                      {{kOnTouch, kScene + "wrking_" + std::to_string(k)}, {kOnTouch, kClick}});
         run.script("frames 1\nmove @dum\nup @dum");
         run.markPlayed(11 + k);
         const int64_t drop = run.lastTouchFrame("move");
         EXPECT_EQ(run.node(crop)->getScaleX(), 0.0f);
-        expectRow(run, drop, cropDrop(k));
+        run.expectRow(drop, cropDrop(k));
         if (k == 4) {
             EXPECT_EQ(run.runUntilPopup(4), drop + run.frameOfCue(3.0));
         }
@@ -341,26 +334,14 @@ TEST(Planting, NextAndHomeLeaveDuringAnyStage) {
             run.play(c.step);
         }
         run.script(std::string("frames 3\ntap ") + c.button);
-        const int64_t tap = run.lastDownFrame();
-        if (run.sceneBuilt(c.target))
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", c.target), tap);
-        else
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", std::string(c.target) + " is not built yet"),
-                      tap);
+        EXPECT_EQ(leaveFrame(run, c.target), run.lastDownFrame());
     }
 }
 
 TEST(Planting, PlaythroughFromTheHubReachesSpa) {
     ActivityRun run("GamePlaySceneSelection");
     run.playthrough("planting.script");
-    std::vector<std::string> hints;
-    for (const std::string& a : run.animsOf("planting.csb"))
-        for (const StageStep& s : kStages)
-            if (a == s.hint && (hints.empty() || hints.back() != a)) hints.push_back(a);
-    std::vector<std::string> expected;
-    for (const StageStep& s : kStages)
-        expected.push_back(s.hint);
-    EXPECT_EQ(hints, expected);
+    EXPECT_EQ(hintsSeen(run, "planting.csb", hints()), hints());
     EXPECT_TRUE(isActivityBuilt(4) ? run.sceneBuilt("GamePlaySceneSpa")
                                    : run.logged("activity 4 is not built yet"));
 }
