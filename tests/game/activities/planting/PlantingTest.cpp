@@ -301,6 +301,21 @@ TEST(Planting, TheLastCropOpensThePopupOnce) {
                                    : run.logged("activity 4 is not built yet"));
 }
 
+// Planting's girl keeps her eyes still, and its sound button sits at the top right.
+TEST(Planting, TheEyesStayStillAndTheSoundButtonIsTopRight) {
+    PlantingRun run;
+    EXPECT_EQ(run.layer()->eyeLens(), nullptr);
+    rt::Node* lens = run.node("girl/centerB/bodyB/faceB/lensB/lens");
+    const rt::Vec2 rest = lens->getPosition();
+    run.script("wait 3\ndown 900 100\nmove 100 600");
+    EXPECT_EQ(lens->getPosition().x, rest.x);
+    EXPECT_EQ(lens->getPosition().y, rest.y);
+    run.script("up 100 600\ntap 860 550");
+    const auto written = run.harness.trace.of("setting", "key", "soundState");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().frame, run.lastDownFrame() + 1) << "the sound button did not answer the tap";
+}
+
 // The popup's replay button starts planting again from its stage popup.
 TEST(Planting, ReplayStartsPlantingAgain) {
     PlantingRun run;
