@@ -127,6 +127,8 @@ Player::~Player() {
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
     rt::Director::instance().setExitHandler(nullptr);
+    // The frame renderer points at this player; frames run after it (by a test) draw nothing.
+    rt::Director::instance().setFrameRenderer(nullptr);
     rt::Director::instance().reset();
 }
 

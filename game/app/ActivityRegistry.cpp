@@ -4,6 +4,9 @@
 #include "activities/garden/GamePlayScenePoolClean.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "activities/planting/GamePlayScenePlanting.h"
+#include "activities/playground/GamePlaySceneModeling.h"
+#include "activities/sandhouse/GamePlaySceneHouseMake.h"
+#include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -19,10 +22,13 @@ constexpr ActivityEntry kActivities[] = {
     // 3 planting
     activityEntry<GamePlayScenePlanting>(),
     // 4 spa
+    activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
     // 6 dress-up
     // 7 sand house making
+    activityEntry<GamePlaySceneHouseMake>(),
     // 8 garden playing
+    activityEntry<GamePlaySceneModeling>(),
     // 9 room decorating
 };
 

@@ -1,6 +1,5 @@
 #include "game/frontend/FrontEndHarness.h"
 
-#include "app/SceneOrder.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "platform/Settings.h"
 
@@ -35,6 +34,7 @@ protected:
 
     StandInActivity drawing{kDrawing, &standInScene<kDrawing>};
     StandInActivity canDress{kCanDress, &standInScene<kCanDress>};
+    StandInActivity planting{"GamePlayScenePlanting", nullptr}; // not built, whether or not it exists
     FrontEnd game;
 };
 
@@ -111,15 +111,10 @@ TEST_F(Hub, TheHandHintShowsUntilTheFirstPick) {
 
 // Until an activity exists, its board only says so; the hub goes on working.
 TEST_F(Hub, AnActivityNotBuiltYetLeavesTheHubWorking) {
-    // The last activity that is not built yet (the stand-ins count as built).
-    int missing = kSceneCount - 1;
-    while (missing >= 0 && isActivityBuilt(missing))
-        --missing;
-    if (missing < 0) GTEST_SKIP() << "every activity is built";
     untilButtonsLive();
     const size_t listeners = game.listeners();
-    ASSERT_EQ(game.run("tap " + button(missing) + "\nwait 1\n"), "");
-    EXPECT_EQ(logged("activity " + std::to_string(missing) + " is not built yet"), 1u);
+    ASSERT_EQ(game.run("tap " + button(3) + "\nwait 1\n"), "");
+    EXPECT_EQ(logged("activity 3 is not built yet"), 1u);
     EXPECT_EQ(logged("touch is working"), 0u);
     EXPECT_FALSE(hub()->isPicked());
     EXPECT_EQ(game.listeners(), listeners);

@@ -5,6 +5,7 @@
 #include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
+#include "support/StandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,6 @@ public:
             tap(kStages[i].node);
         }
         waitFor(stage);
-    }
-    GamePlaySceneCackMake* layer() const {
-        rt::Scene* s = rt::Director::instance().getRunningScene();
-        for (const auto& c : s->getChildren())
-            if (auto* l = dynamic_cast<GamePlaySceneCackMake*>(c.get())) return l;
-        return nullptr;
-    }
-    LevelUp* popup() const {
-        for (const auto& c : layer()->getChildren())
-            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
-        return nullptr;
     }
 };
 
@@ -142,10 +132,13 @@ TEST(CakeMaking, ThePopupComes4point8SecondsAfterTheToppingWithNumberTwo) {
     run.waitFor(0);
 }
 
+constexpr char kPoolClean[] = "GamePlayScenePoolClean";
+
 // The next button leaves at once whatever is going on: in the introduction and during stages.
 TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
     for (int stage : {-1, 0, 1, 9, 12}) {
         SCOPED_TRACE("stage " + std::to_string(stage + 1));
+        StandInActivity poolClean(kPoolClean, &standInScene<kPoolClean>);
         CakeRun run;
         if (stage < 0) {
             run.script("wait 3"); // the exit dialog holds the gate closed for its first 3 s
@@ -154,19 +147,26 @@ TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
             run.tap(kStages[stage].node);
         }
         run.script("frames 3\ntap 880 550");
-        const int64_t tap = run.lastDownFrame();
-        if (isActivityBuilt(2)) {
-            EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlayScenePoolClean"), tap);
-        } else {
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlayScenePoolClean is not built yet"),
-                      tap);
-        }
+        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlayScenePoolClean"), run.lastDownFrame());
     }
+}
+
+// Until garden cleaning exists the next button says so and the child stays.
+TEST(CakeMaking, TheNextButtonStaysWhileGardenCleaningIsNotBuilt) {
+    StandInActivity poolClean(kPoolClean, nullptr);
+    CakeRun run;
+    run.script("wait 3\ntap 880 550");
+    EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlayScenePoolClean is not built yet"),
+              run.lastDownFrame());
+    run.waitFor(0);
+    run.tap("sip_shade_0");
+    run.script("frames 2");
+    EXPECT_TRUE(run.played("flour_0"));
 }
 
 // The playthrough script CI runs: from the hub's cake board to the popup's next button.
 TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
+    StandInActivity poolClean(kPoolClean, &standInScene<kPoolClean>);
     std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/cake.script");
     ASSERT_TRUE(in) << "cake.script not found";
     std::stringstream text;
@@ -199,10 +199,7 @@ TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
                   }(),
                   "congratulation.mp3"),
               1);
-    if (isActivityBuilt(2))
-        EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
-    else
-        EXPECT_TRUE(run.logged("activity 2 is not built yet"));
+    EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
     for (const auto& e : run.harness.trace.of("log"))
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
 }

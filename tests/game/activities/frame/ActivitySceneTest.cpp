@@ -19,6 +19,7 @@ constexpr const char* kMiniScene = R"({
   "format": "lumora-scene/1", "fps": 60,
   "root": {"name": "mini", "size": [960, 640], "children": [
     {"name": "girl", "kind": "file", "file": "girl1_ani.csb", "position": [130, 150]},
+    {"name": "girl2", "kind": "file", "file": "girl2_ani.csb", "position": [830, 150]},
     {"name": "a", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [400, 300]},
     {"name": "shelf", "position": [500, 250], "children": [
       {"name": "b", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [50, 50],
@@ -59,6 +60,10 @@ struct MiniOptions {
     DropOn dropOn = DropOn::Move;
     Hit grab;
     bool grabEnds = false;
+    bool bareFingerRub = false; // the rub stage without its pen
+    bool heldHintEveryMove = false;
+    std::string grabHint;
+    bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
 };
 MiniOptions gOptions;
 
@@ -73,7 +78,8 @@ public:
     }
     MiniActivity() : ActivityScene(kTraits) {}
 
-    std::vector<int> steps; // the counts the rub's step saw
+    std::vector<int> steps;      // the counts the rub's step saw
+    std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
     int ambient = 0;
     void open(StageId i) { openStage(i); }
 
@@ -100,18 +106,23 @@ protected:
                             .grab = grab,
                             .heldPicture = "next_btn.png",
                             .restPicture = "home.png",
+                            .grabHint = gOptions.grabHint,
                             .heldHint = "hand",
-                            .grabEndsTouchDown = gOptions.grabEnds},
+                            .heldHintEveryMove = gOptions.heldHintEveryMove,
+                            .grabEndsTouchDown = gOptions.grabEnds,
+                            .goesBack = gOptions.dummyGoesBack ? dummy : nullptr},
                    .target = rt::SceneFile::node(root, "basket"),
                    .overlap = Overlap::World, // the tool is on a shelf, the basket is not
                    .dropOn = gOptions.dropOn,
                    .hint = "b_ready",
-                   .react = [this, dummy] {
-                       run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
-                       run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
-                   }});
+                   .rested = [this] { rested.push_back(rt::Director::instance().getFrameCount()); },
+                   .react =
+                       [this, dummy] {
+                           run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
+                           run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
+                       }});
         rubStage(
-            {.tool = {.node = rt::SceneFile::node(root, "pen")},
+            {.tool = {.node = gOptions.bareFingerRub ? nullptr : rt::SceneFile::node(root, "pen")},
              .target = c,
              .progress = {.soundEvery = 3,
                           .sound = kRubSound,
@@ -122,7 +133,9 @@ protected:
                               },
                           .done = [c](int) { return c->getOpacity() > 250; }},
              .hint = "c_ready",
-             .react = [this] { run(tool(), sequence(backToRest(), anim("c_done"), wait(0.5), levelUp())); }});
+             .react = [this] {
+                 run(tool() ? tool() : this, sequence(backToRest(), anim("c_done"), wait(0.5), levelUp()));
+             }});
     }
 
 private:
@@ -178,10 +191,6 @@ struct Options {
 bool near(rt::Vec2 a, rt::Vec2 b) {
     return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
 }
-rt::Vec2 worldCentre(rt::Node* n) {
-    const rt::Size s = n->getContentSize();
-    return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
-}
 
 // --- Leaving ----------------------------------------------------------------------------------------------
 
@@ -223,24 +232,13 @@ TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
 }
 
 TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
-    const bool hub = sceneRegistry::has("GamePlaySceneSelection");
     for (const Phase& phase : kPhases) {
         SCOPED_TRACE(phase.name);
         MiniRun run;
         run.script(phase.script);
         run.harness.trace.clear();
         run.script("tap 800 550");
-        const int64_t tap = run.lastDownFrame();
-        if (hub) {
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), tap);
-        } else {
-            // Until the hub exists the child stays, with everything working.
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlaySceneSelection is not built yet"),
-                      tap);
-            EXPECT_TRUE(run.mini()->isSceneTouchEnable());
-            run.script("tap 880 550");
-            EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
-        }
+        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), run.lastDownFrame());
     }
 }
 
@@ -337,7 +335,7 @@ TEST(ActivityFrame, AGrabbedToolFollowsAndDropsOnTheFirstMoveThatOverlapsTheTarg
     EXPECT_EQ(run.pictures("b"), std::vector<std::string>{"next_btn.png"}) << "the held picture";
     EXPECT_EQ(run.sceneAnims().back(), "hand") << "the held hint";
     run.script("move 600 400");
-    EXPECT_TRUE(near(worldCentre(b), {600, 400})) << "placed at the finger, not moved by its delta";
+    EXPECT_TRUE(near(run.centre("b"), {600, 400})) << "placed at the finger, not moved by its delta";
     EXPECT_FALSE(run.played("b_in"));
     run.script("move @basket");
     const int64_t drop = run.frame();
@@ -361,11 +359,43 @@ TEST(ActivityFrame, AMissedToolGoesBackOverTimeThenLoopsTheHintAgain) {
     EXPECT_TRUE(near(b->getPosition(), {50, 50}));
     run.script("wait 0.5");
     EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause";
+    EXPECT_EQ(run.layer<MiniActivity>()->rested, std::vector<int64_t>{up + run.frames(0.4)});
     EXPECT_TRUE(run.stageOf(1).ready);
     // Picked up again on its way back, it stays in the hand.
     run.script("down @b\nmove 300 500\nup 300 500\nframes 2\ndown @b\nframes 6");
     EXPECT_TRUE(run.stageOf(1).held);
+    EXPECT_EQ(run.layer<MiniActivity>()->rested.size(), 1u) << "it never got back to rest";
     run.script("move @basket\nup @basket\nwait 1");
+    EXPECT_TRUE(run.played("b_in"));
+}
+
+TEST(ActivityFrame, AGrabHintPlaysOnceBeforeTheHeldHint) {
+    Options options({.grabHint = "a_go"});
+    MiniRun run;
+    run.toDrag();
+    run.script("down @b");
+    const std::vector<std::string> anims = run.sceneAnims();
+    ASSERT_GE(anims.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(anims.end() - 2, anims.end())),
+              (std::vector<std::string>{"a_go", "hand"}));
+    run.script("move 300 500");
+    EXPECT_EQ(run.animFrames("a_go").size(), 2u) << "the tap stage's own, then the grab's; none on a move";
+}
+
+TEST(ActivityFrame, AToolThatSendsAnotherNodeBackStaysWhereItWasLetGo) {
+    Options options({.dummyGoesBack = true});
+    MiniRun run;
+    run.toDrag();
+    rt::Node* dummy = run.node("dummy");
+    run.script("down @b\nmove 300 500\nup 300 500");
+    const int64_t up = run.frame();
+    run.script("wait 0.6");
+    EXPECT_TRUE(near(run.centre("b"), {300, 500})) << "the tool stays where it was let go";
+    EXPECT_TRUE(near(dummy->getPosition(), {50, 50})) << "the other node went to the tool's rest";
+    EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause, the hint";
+    EXPECT_TRUE(run.stageOf(1).ready);
+    // Grabbed again where it lies, it drops as usual.
+    run.script("down 300 500\nmove @basket\nup @basket\nwait 1");
     EXPECT_TRUE(run.played("b_in"));
 }
 
@@ -415,10 +445,20 @@ TEST(ActivityFrame, ToolRulesChosenPerStage) {
         MiniRun run;
         run.toDrag();
         run.script(c.script);
-        EXPECT_TRUE(near(worldCentre(run.node("b")), c.worldAfter))
-            << worldCentre(run.node("b")).x << ", " << worldCentre(run.node("b")).y;
+        EXPECT_TRUE(near(run.centre("b"), c.worldAfter)) << run.centre("b").x << ", " << run.centre("b").y;
         run.script("frames 1");
         EXPECT_EQ(run.played("b_in"), c.dropped);
+    }
+}
+
+TEST(ActivityFrame, TheHeldHintPlaysOnTheGrabAndOnEveryMoveWhereAsked) {
+    for (bool everyMove : {false, true}) {
+        SCOPED_TRACE(everyMove ? "every move" : "the grab only");
+        Options options({.heldHintEveryMove = everyMove});
+        MiniRun run;
+        run.toDrag();
+        run.script("down @b\nmove 300 500\nmove 310 500\nmove 320 500\nup 320 500");
+        EXPECT_EQ(run.animFrames("hand").size(), everyMove ? 4u : 1u);
     }
 }
 
@@ -507,6 +547,19 @@ TEST(ActivityFrame, ARubToolReleasedEarlyGoesBackAndTheHintLoopsAgain) {
     EXPECT_EQ(run.mini()->stages()[2].count, 2);
 }
 
+TEST(ActivityFrame, ABareFingerRubCountsTheMovesOverItsTarget) {
+    Options options({.bareFingerRub = true});
+    MiniRun run;
+    run.toRub();
+    run.script("down @c\nmove @c\nmove 900 600\nmove @c\nup @c\ndown 900 600\nmove @c\nup @c");
+    EXPECT_EQ(run.mini()->steps, (std::vector<int>{1, 2}))
+        << "a touch that starts off the target rubs nothing";
+    run.script("down @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nwait 0.1");
+    EXPECT_EQ(run.mini()->steps.back(), 8);
+    EXPECT_TRUE(run.played("c_done"));
+    EXPECT_EQ(run.mini()->getPosition(), rt::Vec2(0, 0)) << "nothing went back to rest";
+}
+
 // --- The eye, ambient loops, the popup --------------------------------------------------------------------
 
 TEST(ActivityFrame, TouchesWaitForTheExitDialogsFirstThreeSeconds) {
@@ -533,6 +586,52 @@ TEST(ActivityFrame, TheEyeFollowsTheFingerAndReturnsWhenItLifts) {
         run.script(std::string(end) + " 700 100");
         EXPECT_TRUE(near(lens->getPosition(), layer->eyeRest()));
     }
+}
+
+// Rows with a second girl (spa) and a chatter loop (garden playing).
+TEST(ActivityFrame, ASecondGirlsEyeFollowsTheMovingFingerToo) {
+    const ActivityTraits saved = gMiniTraits;
+    gMiniTraits.secondGirl = "girl2";
+    gMiniTraits.secondGirlFile = "girl2_ani.csb";
+    gMiniTraits.secondEyes = true;
+    {
+        MiniRun run;
+        MiniActivity* layer = run.mini();
+        rt::Node* second = layer->secondEyeLens();
+        ASSERT_NE(second, nullptr);
+        for (const std::string& line : run.harness.trace.logs())
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        const rt::Vec2 rest = second->getPosition();
+        run.script("down 900 600");
+        EXPECT_FALSE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+        EXPECT_TRUE(near(second->getPosition(), rest)) << "a touch down moves the first girl's eye only";
+        run.script("move 100 100");
+        EXPECT_FALSE(near(second->getPosition(), rest));
+        run.script("up 100 100");
+        EXPECT_TRUE(near(second->getPosition(), rest));
+        EXPECT_TRUE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+    }
+    gMiniTraits = saved;
+}
+
+TEST(ActivityFrame, AChatterLoopRunsFromTheEntry) {
+    const ActivityTraits saved = gMiniTraits;
+    gMiniTraits.chatter = {"expressions/", 7, 2, 10};
+    {
+        MiniRun run(false);
+        run.script("wait 30");
+        const int64_t entered = run.harness.trace.frameOf("scene", "phase", "enter");
+        std::vector<int64_t> frames;
+        for (const auto& e : run.harness.trace.of("sound")) {
+            const std::string f = e.text("file");
+            if (f.rfind("expressions/", 0) != 0) continue;
+            frames.push_back(e.frame - entered);
+            const int k = std::stoi(f.substr(12));
+            EXPECT_TRUE(k >= 0 && k <= 6) << f;
+        }
+        EXPECT_EQ(frames, (std::vector<int64_t>{run.frames(2), run.frames(14), run.frames(26)}));
+    }
+    gMiniTraits = saved;
 }
 
 TEST(ActivityFrame, AnExpressionSoundEveryFiveSecondsAndAmbientLoopsAlsoUnderTheLevelUp) {
