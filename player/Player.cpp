@@ -5,6 +5,7 @@
 #include "audio/AudioEngine.h"
 #include "bridge/NDKHelper.h"
 #include "core/Log.h"
+#include "demos/DemoScenes.h"
 #include "desktop/EglOffscreenContext.h"
 #include "desktop/SdlMixerAudio.h"
 #include "desktop/SdlWindow.h"
@@ -77,6 +78,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     }
     if (config_.dataDir.empty()) config_.dataDir = defaultDataDir();
 
+    registerDemoScenes();
     rt::Director& director = rt::Director::instance();
     director.reset();
     director.setFrameSize({960, 640});

@@ -5,7 +5,6 @@
 #include "activities/invitation/InvitationAssets.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
-#include "frontend/AssetDemo.h"
 #include "frontend/LevelUpAssets.h"
 #include "frontend/MainMenuAssets.h"
 #include "frontend/SelectionAssets.h"
@@ -17,10 +16,10 @@ namespace assets {
 namespace {
 // Every module that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,      &adBreakAssets::kManifest,   &frameAssets::kManifest,
-    &levelUpAssets::kManifest,  &splashAssets::kManifest,    &assetDemoAssets::kManifest,
-    &mainMenuAssets::kManifest, &selectionAssets::kManifest, &cakeAssets::kManifest,
-    &exitMenuAssets::kManifest, &mainAdAssets::kManifest,    &invitationAssets::kManifest,
+    &kitAssets::kManifest,       &adBreakAssets::kManifest,    &frameAssets::kManifest,
+    &levelUpAssets::kManifest,   &splashAssets::kManifest,     &mainMenuAssets::kManifest,
+    &selectionAssets::kManifest, &cakeAssets::kManifest,       &exitMenuAssets::kManifest,
+    &mainAdAssets::kManifest,    &invitationAssets::kManifest,
 };
 } // namespace
 

@@ -4,12 +4,10 @@
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
-#include "frontend/AssetDemo.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Policy.h"
 #include "frontend/Splash.h"
-#include "promotion/OverlayDemo.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -22,13 +20,11 @@ struct SceneClass {
 // Every scene class the game has, by name.
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
-    {"AssetDemo", &AssetDemo::createScene},
     {"Splash", &Splash::createScene},
     {"MainMenu", &MainMenu::createScene},
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
     {"GamePlaySceneDrawing", &GamePlaySceneDrawing::createScene},
     {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
-    {"OverlayDemo", &OverlayDemo::createScene},
 };
 
 using Factory = std::unique_ptr<rt::Scene> (*)();

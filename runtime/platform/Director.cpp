@@ -56,6 +56,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
     running_ = std::move(scene);
     transitionElapsed_ = 0;
     transitionLength_ = fadeSeconds;
+    transitionFrame_ = frame_count_;
     events_->setSceneRoot(running_.get());
     events_->setInputBlocked(true);
     running_->onEnter();
@@ -93,6 +94,14 @@ void Director::mainLoop(double dt) {
     time_ = frame_count_ * interval_;
     trace().setClock(time_, frame_count_);
 
+    actions_.update(dt);
+
+    std::vector<Updatable> updatables = updatables_;
+    for (const Updatable& u : updatables)
+        if (!u.alive.expired() && u.node->isRunning()) u.node->update(static_cast<float>(dt));
+
+    // After this frame's actions, so that timers the first scene starts on entry take their first step on
+    // the next frame, like every other action.
     if (firstScenePending_ && running_) {
         firstScenePending_ = false;
         running_->onEnter();
@@ -101,13 +110,9 @@ void Director::mainLoop(double dt) {
         traceScene(running_.get(), "ready");
     }
 
-    actions_.update(dt);
-
-    std::vector<Updatable> updatables = updatables_;
-    for (const Updatable& u : updatables)
-        if (!u.alive.expired() && u.node->isRunning()) u.node->update(static_cast<float>(dt));
-
-    if (outgoing_) {
+    // A replacement asked for during this frame (from an action, posted work or an update) starts counting
+    // on the next frame, as one asked for between frames does: every fade lasts its full length.
+    if (outgoing_ && transitionFrame_ != frame_count_) {
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= transitionLength_ - kTimeEpsilon) finishTransition();
     }

@@ -69,8 +69,9 @@ public:
     float getTransitionProgress() const;
 
     // --- Frame loop ------------------------------------------------------------------------------------
-    // One frame: advance the clock by dt, run posted work, actions, updates and the transition, draw,
-    // then destroy removed nodes and flush the settings store. Does nothing while stopped.
+    // One frame: advance the clock by dt, run actions, updates, the first scene's entry and the transition,
+    // draw, run posted work, then destroy removed nodes and flush the settings store. Does nothing while
+    // stopped.
     void mainLoop(double dt);
     void mainLoop() { mainLoop(interval_); }
     // Background / foreground: a stopped loop advances nothing.
@@ -116,6 +117,7 @@ private:
     bool firstScenePending_ = false;
     double transitionElapsed_ = 0;
     double transitionLength_ = 0;
+    int64_t transitionFrame_ = -1; // the frame in which the running replacement was asked for
 
     ActionManager actions_;
     std::unique_ptr<EventDispatcher> events_;

@@ -114,7 +114,7 @@ TEST(MainMenu, PlayLeadsToTheHubOneSecondLaterThenTheFade) {
     EXPECT_EQ(t.frameOf("setting", "key", "isOnMain"), hubBuilt);
     EXPECT_FALSE(rt::Settings::instance().getBoolForKey("isOnMain", true));
 
-    EXPECT_EQ(game.framesUntil("scene", "phase", "ready"), 14) << "the fade";
+    EXPECT_EQ(game.framesUntil("scene", "phase", "ready"), 15) << "the 0.5 s fade, asked for by a timer";
     EXPECT_EQ(game.runningScene(), "GamePlaySceneSelection");
 }
 

@@ -14,13 +14,13 @@ namespace {
 constexpr char kDrawing[] = "GamePlaySceneDrawing";
 constexpr char kCanDress[] = "GamePlaySceneCanDress";
 
-// The hub as the first scene: entered on frame 1; its buttons are wired on frame 90 (1.0 s wait, 2.0 s
-// zoom, the first frame counting).
+// The hub as the first scene: entered on frame 1; its buttons are wired on frame 91 (1.0 s wait, 2.0 s
+// zoom, from the frame after the entry).
 class Hub : public ::testing::Test {
 protected:
     Hub() : game("GamePlaySceneSelection") {}
 
-    void untilButtonsLive() { game.player().frames(90 - rt::Director::instance().getFrameCount()); }
+    void untilButtonsLive() { game.player().frames(91 - rt::Director::instance().getFrameCount()); }
     std::string button(int i) const { return "@bg/button_" + std::to_string(i); }
     GamePlaySceneSelection* hub() const {
         rt::Scene* s = rt::Director::instance().getRunningScene();
@@ -40,8 +40,8 @@ protected:
 } // namespace
 
 TEST_F(Hub, TheButtonsComeAliveThreeSecondsAfterTheEntry) {
-    game.player().frames(88);
-    ASSERT_EQ(rt::Director::instance().getFrameCount(), 89);
+    game.player().frames(89);
+    ASSERT_EQ(rt::Director::instance().getFrameCount(), 90) << "entered on frame 1; 3 s end on frame 91";
     ASSERT_EQ(game.run("down " + button(9) + "\ncancel " + button(9) + "\n"), "");
     EXPECT_EQ(logged("touch is working"), 0u) << "dead before 3 s";
     EXPECT_TRUE(game.trace().of("sound").empty());

@@ -23,7 +23,7 @@ int64_t firstFrame(const TraceRecorder& trace, const std::string& ev, const std:
 } // namespace
 
 // From the launch to the main menu, as `lumora --headless --seconds 8` shows it. The first scene is
-// entered on frame 1, which covers game time 0 to 1/30 s; a wait started then counts that frame.
+// entered on frame 1; a wait started then takes its first step on frame 2, like any other.
 TEST(LaunchToMainMenu, HandsOverWithTheTimingsOfEachScene) {
     FrontEnd game;
     // A touch in the middle of the splash reaches nothing.
@@ -33,8 +33,8 @@ TEST(LaunchToMainMenu, HandsOverWithTheTimingsOfEachScene) {
 
     EXPECT_EQ(sceneFrame(t, "Policy", "ready"), 1);
     const int64_t splashBuilt = sceneFrame(t, "Splash", "built");
-    EXPECT_EQ(splashBuilt, 3) << "0.1 s of game time after the launch scene's entry";
-    EXPECT_EQ(sceneFrame(t, "Splash", "ready") - splashBuilt, 14) << "the 0.5 s fade, from within frame 3";
+    EXPECT_EQ(splashBuilt, 4) << "0.1 s of game time after the launch scene's entry";
+    EXPECT_EQ(sceneFrame(t, "Splash", "ready") - splashBuilt, 15) << "the 0.5 s fade, asked for by a timer";
     EXPECT_EQ(sceneFrame(t, "Policy", "exit"), sceneFrame(t, "Splash", "ready"));
 
     const int64_t splashReady = sceneFrame(t, "Splash", "ready");
@@ -68,7 +68,7 @@ TEST(LaunchToMainMenu, TheLaunchSceneShowsNothingAndTakesNoTouch) {
 TEST(Splash, ResetsThePromotionStateWhenBuilt) {
     FrontEnd game;
     game.trace().clear();
-    game.player().frames(2);
+    game.player().frames(3);
     std::vector<std::string> written;
     for (const auto& e : game.trace().of("setting"))
         written.push_back(e.text("key") + "=" + e.text("value"));
@@ -91,7 +91,7 @@ TEST(Splash, ResetsThePromotionStateWhenBuilt) {
 TEST(Splash, DropsTheOpenPromotionRequestsAfterFiveSeconds) {
     auto hanging = std::make_shared<HangingTransport>();
     FrontEnd game({}, hanging);
-    ASSERT_EQ(game.framesUntil("scene", "name", "Splash"), 2) << "built on frame 3";
+    ASSERT_EQ(game.framesUntil("scene", "name", "Splash"), 3) << "built on frame 4";
     EXPECT_EQ(rt::HttpClient::instance().pendingCount(), 2u) << "both promotion documents asked for";
     game.player().frames(149);
     EXPECT_EQ(rt::HttpClient::instance().pendingCount(), 2u) << "still waiting at 4.97 s";

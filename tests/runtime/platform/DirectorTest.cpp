@@ -50,6 +50,45 @@ TEST(Director, ReplacementEntersAtOnceAndFinishesAfterHalfASecond) {
     EXPECT_FALSE(s.director.isInTransition());
 }
 
+// Whoever asks for it — a touch between frames, a timer inside a frame, the first scene's entry — the fade
+// lasts 15 frames, and a timer started on entry waits its full time.
+TEST(Director, EveryReplacementLastsHalfASecondWhoeverAsksForIt) {
+    RunningScene s;
+    s.scene()->setClassName("Old");
+    TraceRecorder trace;
+    const int64_t before = s.frame();
+    s.scene()->runAction(rt::actions::sequence(
+        rt::actions::wait(0.1), rt::actions::call([&] { s.director.replaceScene(named("New")); })));
+    s.frames(4);
+    const int64_t built = trace.frameOf("scene", "phase", "enter");
+    EXPECT_EQ(built, before + 3) << "the timer ends on its third frame (0.1 s)";
+    s.frames(15);
+    EXPECT_EQ(trace.frameOf("scene", "phase", "ready"), built + 15) << "0.5 s from the frame that asked";
+    EXPECT_EQ(trace.frameOf("scene", "phase", "exit"), built + 15);
+}
+
+TEST(Director, TimersStartedByTheFirstScenesEntryStepFromTheNextFrame) {
+    rt::Director& d = rt::Director::instance();
+    d.reset();
+    TraceRecorder trace;
+    struct Timed : rt::Scene {
+        void onEnterTransitionDidFinish() override {
+            rt::Scene::onEnterTransitionDidFinish();
+            runAction(rt::actions::sequence(rt::actions::wait(0.1), rt::actions::call([] {
+                                                rt::trace().emit("log", {{"text", std::string("timer")}});
+                                            })));
+        }
+    };
+    auto first = std::make_unique<Timed>();
+    first->setClassName("First");
+    d.runWithScene(std::move(first));
+    for (int i = 0; i < 5; ++i)
+        d.mainLoop();
+    EXPECT_EQ(trace.frameOf("scene", "phase", "ready"), 1);
+    EXPECT_EQ(trace.frameOf("log", "text", "timer"), 4) << "0.1 s after the entry on frame 1";
+    d.reset();
+}
+
 TEST(Director, DarknessRisesToBlackAtHalfTimeAndFallsBack) {
     RunningScene s;
     s.director.replaceScene(rt::Scene::create());

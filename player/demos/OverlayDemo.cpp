@@ -1,4 +1,4 @@
-#include "promotion/OverlayDemo.h"
+#include "demos/OverlayDemo.h"
 
 #include "activities/frame/FrameAssets.h"
 #include "base/SceneFactory.h"

@@ -1,4 +1,4 @@
-#include "OverlayStage.h"
+#include "game/promotion/OverlayStage.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>

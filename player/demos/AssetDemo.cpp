@@ -1,4 +1,4 @@
-#include "frontend/AssetDemo.h"
+#include "demos/AssetDemo.h"
 
 #include "action/Actions.h"
 #include "activities/frame/FrameAssets.h"
