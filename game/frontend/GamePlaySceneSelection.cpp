@@ -3,6 +3,7 @@
 #include "promotion/exitMenu.h"
 
 #include "action/Actions.h"
+#include "activities/frame/ActivityTable.h"
 #include "app/SceneRegistry.h"
 #include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
@@ -170,7 +171,7 @@ void GamePlaySceneSelection::activityTouched(int i, rt::Button::Phase phase) {
     if (picked_ || !isSceneTouchEnable()) return;
     // An activity that does not exist yet is refused here (said once per touch), before anything of the
     // hub is switched off, so the hub stays usable.
-    if (!sceneRegistry::has(std::string(kActivityClasses[i]))) {
+    if (!sceneRegistry::has(activityClass(i))) {
         if (phase == rt::Button::Phase::Down) createActivityScene(i);
         return;
     }

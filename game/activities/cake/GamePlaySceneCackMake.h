@@ -2,6 +2,7 @@
 // back), two eggs, the spoon, two oven buttons, cream, the knife and the topping — then the level-up popup.
 #pragma once
 
+#include "activities/cake/CakeAssets.h"
 #include "activities/frame/ActivityScene.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 class GamePlaySceneCackMake : public ActivityScene {
 public:
     static constexpr const ActivityTraits& kTraits = kActivityTable[1];
-    static constexpr const char* kClassName = "GamePlaySceneCackMake";
+    static constexpr const assets::Manifest& kManifest = cakeAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneCackMake>(); }
     static std::unique_ptr<GamePlaySceneCackMake> create(rt::PhysicsWorld* world) {

@@ -24,6 +24,7 @@ inline constexpr std::string_view kTextSparkle = "particles/textSpark.plist";
 // -------------------------------------------------------------------------------------------------
 inline constexpr std::string_view kClick = "sounds/selection.mp3";
 inline constexpr std::string_view kClickPhoto = "selection.mp3"; // make-up and dress-up
+inline constexpr std::string_view kStageClick = "button_1.mp3";  // a stage's tap
 inline constexpr std::string_view kPopupCome = "sounds/TKLN/popup-come.mp3";
 inline constexpr std::string_view kTreatmentBoard = "treatment_board.mp3";
 inline constexpr std::string_view kCamera = "sounds/camera.mp3";         // the photo
@@ -52,8 +53,8 @@ inline constexpr std::string_view kPopupFiles[] = {"popUp0.csb", "popUp1.csb", "
 // --- Manifest
 // -----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kFiles[] = {
-    kHome,        kNext,  kCapture,    kFrame,     kBlackBand,      kBurst,  kTinyBurst, kTinyBurstPhoto,
-    kTextSparkle, kClick, kClickPhoto, kPopupCome, kTreatmentBoard, kCamera, kCompletion};
+    kHome,        kNext,  kCapture,    kFrame,      kBlackBand, kBurst,          kTinyBurst, kTinyBurstPhoto,
+    kTextSparkle, kClick, kClickPhoto, kStageClick, kPopupCome, kTreatmentBoard, kCamera,    kCompletion};
 inline constexpr assets::NumberedFiles kFamilies[] = {kPopupVoices, kExpressions, kSuccess, kDecoration,
                                                       kMusicNote};
 inline constexpr std::string_view kGirlNodes[] = {kEyeLens};

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "activities/frame/ActivityScene.h"
+#include "activities/invitation/InvitationAssets.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ class ParticleSystem;
 class GamePlaySceneDrawing : public ActivityScene {
 public:
     static constexpr const ActivityTraits& kTraits = kActivityTable[0];
-    static constexpr const char* kClassName = "GamePlaySceneDrawing";
+    static constexpr const assets::Manifest& kManifest = invitationAssets::kManifest;
     static constexpr int kItems = 6;
     static constexpr int kSlots = 6;
     // Opacity steps of an item: one per rubbing move over its shade, done once above this.

@@ -1,5 +1,6 @@
 #include "frontend/LevelUp.h"
 
+#include "activities/frame/ActivityTable.h"
 #include "app/SceneOrder.h"
 #include "app/SceneRegistry.h"
 #include "game/activities/ActivityRun.h"
@@ -81,7 +82,7 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
         const std::string tap = "tap " + std::to_string(at.x) + " " + std::to_string(at.y);
         run.script(tap);
         const std::string target =
-            c.target < 0 ? "GamePlaySceneSelection" : std::string(kActivityClasses[c.target]);
+            c.target < 0 ? "GamePlaySceneSelection" : std::string(activityClass(c.target));
         const bool exists = sceneRegistry::has(target);
         if (exists) {
             EXPECT_TRUE(run.sceneBuilt(target));

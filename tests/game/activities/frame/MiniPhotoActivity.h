@@ -29,7 +29,6 @@ inline ActivityTraits gTraits{.sceneNumber = 5,
                               .capture = true,
                               .capturePosition = {300, 580},
                               .soundButton = {780, 60},
-                              .nextScene = "GamePlaySceneCackMake",
                               .buttonsZ = 2,
                               .rootAtOrigin = true};
 
