@@ -1,7 +1,9 @@
 #include "app/ActivityRegistry.h"
 
 #include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/dressup/GamePlaySceneDressUp.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/makeup/GamePlaySceneMakeUp.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ constexpr ActivityEntry kActivities[] = {
     // 3 planting
     // 4 spa
     // 5 make-up
+    activityEntry<GamePlaySceneMakeUp>(),
     // 6 dress-up
+    activityEntry<GamePlaySceneDressUp>(),
     // 7 sand house making
     // 8 garden playing
     // 9 room decorating
