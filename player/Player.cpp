@@ -12,6 +12,7 @@
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/Director.h"
+#include "platform/Downloader.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
@@ -88,6 +89,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     files.clearSearchPaths();
     files.setResourceRoot(config_.assetsDir);
     files.setWritablePath(config_.dataDir);
+    rt::Downloader::removeStaleTemporaryFiles(files.getWritablePath());
     rt::Settings::instance().open(files.getWritablePath() + "settings.json");
     rt::TextureCache::instance().removeAllTextures();
 
@@ -113,6 +115,8 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
         const char* env = std::getenv("LUMORA_PROMO_SERVER");
         config_.promoServer = env && *env ? env : PromotionConfig::buildDefaults().serverBase;
     }
+    // Empty: no server, and no promotion request is made.
+    Promotion::instance()->resetForNewRun();
     Promotion::instance()->setServerBase(config_.promoServer);
 }
 
@@ -137,6 +141,7 @@ void Player::frame() {
     if (!window_) {
         director.mainLoop();
         host_->update(time());
+        if (config_.realtime) pace();
         return;
     }
     window_->pollEvents({
@@ -154,10 +159,13 @@ void Player::frame() {
         director.setFrameSize(drawable);
     director.mainLoop();
     host_->update(time());
+    pace();
+}
 
-    // Frames are paced on the wall clock in the window only.
+void Player::pace() {
     using Clock = std::chrono::steady_clock;
-    auto interval = std::chrono::nanoseconds(static_cast<int64_t>(director.getAnimationInterval() * 1e9));
+    auto interval =
+        std::chrono::nanoseconds(static_cast<int64_t>(rt::Director::instance().getAnimationInterval() * 1e9));
     int64_t now =
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
     if (nextFrameNs_ == 0 || now - nextFrameNs_ > interval.count()) nextFrameNs_ = now;
@@ -184,18 +192,21 @@ bool Player::ended() const {
 }
 
 void Player::touch(TouchPhase phase, rt::Vec2 point) {
+    if (ended()) return;
     using P = rt::EventDispatcher::TouchPhase;
     static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
     rt::Director::instance().eventDispatcher().dispatchTouch(kPhases[static_cast<int>(phase)], 0, point);
 }
 
 void Player::backKey() {
+    if (ended()) return;
     auto& events = rt::Director::instance().eventDispatcher();
     events.dispatchKey(rt::KeyCode::Back, true);
     events.dispatchKey(rt::KeyCode::Back, false);
 }
 
 void Player::hostMessage(const std::string& json) {
+    if (ended()) return;
     rt::HostChannel::instance().deliver(json);
 }
 

@@ -27,6 +27,9 @@ struct PlayerConfig {
     bool drawOnDemand = false;
     // --promo-server: the promotion server; empty: $LUMORA_PROMO_SERVER, else the build default
     std::string promoServer;
+    // --realtime: headless frames paced to the wall clock as in the window, so that a real server's answers
+    // arrive at the game time they would on a device.
+    bool realtime = false;
 };
 
 class Player {
@@ -44,7 +47,7 @@ public:
     // Whole frames covering `seconds` of game time.
     void advance(double seconds);
 
-    // Input, as the platform delivers it (design points).
+    // Input, as the platform delivers it (design points). Once the game has ended, nothing is delivered.
     enum class TouchPhase { Down, Move, Up, Cancel };
     void touch(TouchPhase phase, rt::Vec2 point);
     void backKey();
@@ -70,9 +73,12 @@ public:
     static std::string defaultDataDir();
 
 private:
+    // Waits for the wall-clock time of the next frame.
+    void pace();
+
     PlayerConfig config_;
     std::optional<int> exitStatus_;
     std::unique_ptr<SimulatedHost> host_;
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
-    int64_t nextFrameNs_ = 0;         // wall-clock pacing, window only
+    int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)
 };

@@ -18,7 +18,7 @@ namespace {
 
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
-    "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL]\n";
+    "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n";
 
 struct Options {
     PlayerConfig config;
@@ -55,6 +55,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.config.hostMode = v;
         else if (arg == "--promo-server" && value(v) && rt::isFetchableUrl(v))
             o.config.promoServer = v;
+        else if (arg == "--realtime")
+            o.config.realtime = true;
         else if (arg == "--seconds" && value(v)) {
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);

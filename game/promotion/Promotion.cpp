@@ -4,12 +4,16 @@
 #include "core/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
+#include "platform/UrlOpener.h"
 
+#include <filesystem>
+
+// A studio sets its own addresses in the build; out of the box there are none, and nothing is asked for.
 #ifndef LUMORA_PROMO_SERVER
-#define LUMORA_PROMO_SERVER "https://www.tavikstudio.com"
+#define LUMORA_PROMO_SERVER ""
 #endif
 #ifndef LUMORA_PRIVACY_PAGE
-#define LUMORA_PRIVACY_PAGE "https://www.tavikstudio.com/privacy-policy"
+#define LUMORA_PRIVACY_PAGE ""
 #endif
 
 namespace {
@@ -32,26 +36,41 @@ Promotion* Promotion::instance() {
     return promotion;
 }
 
-Promotion::Promotion(PromotionConfig config)
-    : config_(std::move(config)), downloader_(std::make_shared<rt::Downloader>(rt::DownloaderOptions{
-                                      .connectTimeoutSeconds = kConnectTimeoutSeconds,
-                                      .totalTimeoutSeconds = config_.pictureTimeoutSeconds,
-                                      .limits = {},
-                                      .transport = nullptr})) {
+Promotion::Promotion(PromotionConfig config) : config_(std::move(config)) {
     config_.serverBase = withoutTrailingSlashes(config_.serverBase);
+    downloader_ = makeDownloader();
+}
+
+std::shared_ptr<rt::Downloader> Promotion::makeDownloader() {
+    auto downloader = std::make_shared<rt::Downloader>(
+        rt::DownloaderOptions{.connectTimeoutSeconds = kConnectTimeoutSeconds,
+                              .totalTimeoutSeconds = config_.pictureTimeoutSeconds,
+                              .limits = {},
+                              .transport = nullptr});
     // The downloader belongs to this object: when it goes, its pending reports go with it.
-    downloader_->setErrorCallback([this](const rt::DownloadError& error) { errorCallback(error); });
-    downloader_->setProgressCallback([this](const rt::DownloadUnit& unit, int64_t received, int64_t total) {
+    downloader->setErrorCallback([this](const rt::DownloadError& error) { errorCallback(error); });
+    downloader->setProgressCallback([this](const rt::DownloadUnit& unit, int64_t received, int64_t total) {
         progressCallback(unit, received, total);
     });
-    downloader_->setSuccessCallback([this](const std::string& src, const std::string& path,
-                                           const std::string& id) { successCallback(src, path, id); });
+    downloader->setSuccessCallback([this](const std::string& src, const std::string& path,
+                                          const std::string& id) { successCallback(src, path, id); });
+    return downloader;
+}
+
+void Promotion::resetForNewRun() {
+    downloader_ = makeDownloader(); // the old one's transfers are abandoned, their reports dropped
+    completionCount_ = 0;
+    proStarted_ = thumbStarted_ = exitStarted_ = false;
+    exitParsed_ = startParsed_ = false;
+    toldNoServer_ = false;
+    exitRules_ = {};
+    startRules_ = {};
 }
 
 Promotion::~Promotion() = default;
 
 bool Promotion::setServerBase(const std::string& url) {
-    if (!rt::isFetchableUrl(url)) {
+    if (!url.empty() && !rt::isFetchableUrl(url)) {
         rt::log("promotion server '%s' is not an http or https URL; keeping %s", url.c_str(),
                 config_.serverBase.c_str());
         return false;
@@ -78,25 +97,49 @@ rt::HttpRequest Promotion::startRulesRequest() const {
     return documentRequest(startRulesUrl());
 }
 
+bool Promotion::openPrivacyPage() const {
+    if (config_.privacyPage.empty()) {
+        rt::log("privacy page: none configured; nothing is opened");
+        return false;
+    }
+    rt::UrlOpener::instance().openURL(config_.privacyPage);
+    return true;
+}
+
+void Promotion::sendDocumentRequest(rt::HttpRequest request) {
+    if (serverConfigured()) {
+        rt::HttpClient::instance().send(std::move(request));
+        return;
+    }
+    if (!toldNoServer_) rt::log("promotion: no server configured; no promotion request is made");
+    toldNoServer_ = true;
+    rt::HttpResponse response;
+    response.tag = request.tag;
+    response.error = "no promotion server configured";
+    if (request.onResponse) request.onResponse(response);
+}
+
 void Promotion::callForLinks() {
     rt::Settings& settings = rt::Settings::instance();
-    rt::HttpClient& client = rt::HttpClient::instance();
-    if (!settings.getBoolForKey(keys::kDownloadExitImageComplete)) {
+    // Both are decided before either is sent: without a server the first is answered at once.
+    const bool askExit = !settings.getBoolForKey(keys::kDownloadExitImageComplete);
+    const bool askStart = !settings.getBoolForKey(keys::kDownloadAdImageComplete) ||
+                          !settings.getBoolForKey(keys::kLaodingImages);
+    if (askExit) {
         rt::HttpRequest request = exitRulesRequest();
         request.guard = aliveToken();
         request.onResponse = [this](const rt::HttpResponse& response) {
             onHttpRequestCompleted(&rt::HttpClient::instance(), &response);
         };
-        client.send(std::move(request));
+        sendDocumentRequest(std::move(request));
     }
-    if (!settings.getBoolForKey(keys::kDownloadAdImageComplete) ||
-        !settings.getBoolForKey(keys::kLaodingImages)) {
-        rt::HttpRequest request = documentRequest(startRulesUrl());
+    if (askStart) {
+        rt::HttpRequest request = startRulesRequest();
         request.guard = aliveToken();
         request.onResponse = [this](const rt::HttpResponse& response) {
             onHttpRequestCompleted2(&rt::HttpClient::instance(), &response);
         };
-        client.send(std::move(request));
+        sendDocumentRequest(std::move(request));
     }
 }
 
@@ -154,17 +197,17 @@ void Promotion::startImageDownload(bool& onceFlag, const char* completeKey, cons
 }
 
 void Promotion::downLoadImageExit() {
-    startImageDownload(exitStarted_, keys::kDownloadExitImageComplete, keys::kExitImagePath, "exitImage.png",
+    startImageDownload(exitStarted_, keys::kDownloadExitImageComplete, keys::kExitImagePath, kExitImageFile,
                        exitRules_.pictureUrl, kExitBatch);
 }
 
 void Promotion::downLoadImagePro() {
-    startImageDownload(proStarted_, keys::kDownloadAdImageComplete, keys::kAdImagePath, "adImage.png",
+    startImageDownload(proStarted_, keys::kDownloadAdImageComplete, keys::kAdImagePath, kAdImageFile,
                        startRules_.promotionPictureUrl, kPromotionBatch);
 }
 
 void Promotion::downLoadImageThumb() {
-    startImageDownload(thumbStarted_, keys::kDownloadThumbImageComplete, keys::kNewImagePath, "newImage.png",
+    startImageDownload(thumbStarted_, keys::kDownloadThumbImageComplete, keys::kNewImagePath, kNewImageFile,
                        startRules_.thumbnailUrl, kThumbBatch);
 }
 
@@ -193,15 +236,24 @@ void Promotion::successCallback(const std::string&, const std::string&, const st
         settings.setBoolForKey(keys::kDownloadThumbImageComplete, true);
 }
 
-void Promotion::errorCallback(const rt::DownloadError&) {
+void Promotion::errorCallback(const rt::DownloadError& error) {
     ++completionCount_;
+    forgetFailedPicture(error.unit.storagePath);
+}
+
+void Promotion::forgetFailedPicture(const std::string& storagePath) {
+    // Only what the failed picture belongs to goes: a failed promotion picture must not take the exit
+    // rules with it (the dialog would then build its icons from "NULL").
     rt::Settings& settings = rt::Settings::instance();
-    if (completionCount_ == 1) {
+    const std::string file = std::filesystem::path(storagePath).filename().string();
+    if (file == kExitImageFile) {
         settings.setStringForKey(keys::kRulesExitMetaResponce, "NULL");
         settings.setBoolForKey(keys::kDownloadExitImageComplete, false);
-    } else if (completionCount_ == 2) {
+    } else if (file == kAdImageFile) {
         settings.setStringForKey(keys::kRulesMetaResponce, "NULL");
         settings.setBoolForKey(keys::kDownloadAdImageComplete, false);
+    } else if (file == kNewImageFile) {
+        settings.setBoolForKey(keys::kDownloadThumbImageComplete, false);
     }
 }
 

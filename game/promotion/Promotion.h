@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
-// Where the promotion server and the privacy page are, and how long a stalled transfer is waited for. The
-// build defaults use HTTPS; the player's --promo-server replaces the server.
+// Where the promotion server and the privacy page are, and how long a stalled transfer is waited for. Both
+// are "not configured" (empty) unless the build sets them (CMake LUMORA_PROMO_SERVER, LUMORA_PRIVACY_PAGE);
+// the player's --promo-server or $LUMORA_PROMO_SERVER replaces the server.
 struct PromotionConfig {
-    std::string serverBase;  // scheme and host (and port), no trailing "/"
-    std::string privacyPage; // full URL
+    std::string serverBase;  // scheme and host (and port), no trailing "/"; empty: no server
+    std::string privacyPage; // full URL; empty: no page
     // A server that accepts and then stalls is given up after this long (documents / pictures).
     double documentTimeoutSeconds = 10;
     double pictureTimeoutSeconds = 60;
@@ -38,6 +39,9 @@ public:
     static constexpr const char* kExitBatch = "exitLoader";
     static constexpr const char* kPromotionBatch = "promotionLoader";
     static constexpr const char* kThumbBatch = "thumbLoader";
+    static constexpr const char* kExitImageFile = "exitImage.png";
+    static constexpr const char* kAdImageFile = "adImage.png";
+    static constexpr const char* kNewImageFile = "newImage.png";
 
     // The process's instance, created on first use.
     static Promotion* instance();
@@ -47,18 +51,31 @@ public:
     Promotion(const Promotion&) = delete;
     Promotion& operator=(const Promotion&) = delete;
 
-    // Replaces the server (an http or https URL; anything else is refused with a log line and the current
-    // one stays). Returns whether it was taken.
+    // Replaces the server: an http or https URL, or empty for none. Anything else is refused with a log
+    // line and the current one stays. Returns whether it was taken.
     bool setServerBase(const std::string& url);
+    bool serverConfigured() const { return !config_.serverBase.empty(); }
     const PromotionConfig& config() const { return config_; }
     std::string exitRulesUrl() const { return config_.serverBase + kExitRulesPath; }
     std::string startRulesUrl() const { return config_.serverBase + kStartRulesPath; }
     const std::string& privacyPageUrl() const { return config_.privacyPage; }
+    // Empty: none.
+    void setPrivacyPage(std::string url) { config_.privacyPage = std::move(url); }
+    // Opens the privacy page through the open-URL service; without one configured it logs that and opens
+    // nothing. Returns whether a page was opened.
+    bool openPrivacyPage() const;
     // The exit rules request as callForLinks sends it (URL, tag, time-outs); the caller adds its callback
-    // and guard. The exit dialog asks again with it.
+    // and guard and sends it with sendDocumentRequest. The exit dialog asks again with it.
     rt::HttpRequest exitRulesRequest() const;
     // The same for the start rules document (the promotion panel asks again with it).
     rt::HttpRequest startRulesRequest() const;
+    // Sends a document request to the server. Without a server nothing is sent: the request is answered at
+    // once, before this returns, as a failure.
+    void sendDocumentRequest(rt::HttpRequest request);
+
+    // Forgets everything of the run before (downloads started, documents read), as a new process would;
+    // the server and privacy page stay. The player calls it when a run starts.
+    void resetForNewRun();
 
     // Requests the documents the settings store does not have yet.
     void callForLinks();
@@ -93,6 +110,9 @@ public:
 
 private:
     rt::HttpRequest documentRequest(const std::string& url) const;
+    std::shared_ptr<rt::Downloader> makeDownloader();
+    // Clears what depends on the picture that failed to arrive (the file it was to be stored as tells).
+    void forgetFailedPicture(const std::string& storagePath);
     void startImageDownload(bool& onceFlag, const char* completeKey, const char* pathKey,
                             const char* fileName, const std::string& url, const char* batchId);
 
@@ -104,6 +124,7 @@ private:
     bool exitStarted_ = false;
     bool exitParsed_ = false;
     bool startParsed_ = false;
+    bool toldNoServer_ = false;
     ExitRules exitRules_;
     StartRules startRules_;
 };

@@ -34,6 +34,7 @@ inline constexpr std::string_view kAdCross = "ad/cross";
 inline constexpr std::string_view kNewImg = "newImg";
 inline constexpr std::string_view kNewAppImages = "newImg/newAppImages";
 inline constexpr std::string_view kPrivacyBtn = "privacyBtn";
+inline constexpr std::string_view kModal = "modal";
 inline constexpr std::string_view kModalCross = "modal/cross";
 inline constexpr std::string_view kModalLink = "modal/link";
 inline constexpr std::string_view kModalOk = "modal/btnOk";
@@ -42,8 +43,8 @@ inline constexpr std::string_view kAdOutGoing = "adOutGoing";
 inline constexpr std::string_view kPolicyInComing = "policyInComing";
 inline constexpr std::string_view kPolicyOutGoing = "policyOutGoing";
 
-inline constexpr std::string_view kNodes[] = {kAd,         kAdCross,    kNewImg,    kNewAppImages,
-                                              kPrivacyBtn, kModalCross, kModalLink, kModalOk};
+inline constexpr std::string_view kNodes[] = {kAd,    kAdCross,    kNewImg,    kNewAppImages, kPrivacyBtn,
+                                              kModal, kModalCross, kModalLink, kModalOk};
 inline constexpr std::string_view kAnimations[] = {kAdIncoming, kAdOutGoing, kPolicyInComing,
                                                    kPolicyOutGoing};
 inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations}};

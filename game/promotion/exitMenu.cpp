@@ -15,6 +15,7 @@
 #include "scene/Sprite.h"
 #include "scene/Timeline.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -64,19 +65,44 @@ bool exitMenu::init(rt::Menu* menu, rt::Node* layer) {
         enableSceneTouch();
     });
 
-    if (!exitSheetReady_) {
-        buildDialog(false);
-    } else {
-        // The sheet is on disk; the dialog is built once the server answers again. Without an answer the
-        // child still gets a dialog: the default one.
+    // The back key works at once: the dialog is built from what is stored now. With the sheet on disk the
+    // server is asked again, and its answer decides (no answer: the default dialog).
+    buildDialog(promotionDialogPossible());
+    if (exitSheetReady_) {
         rt::HttpRequest request = Promotion::instance()->exitRulesRequest();
         request.guard = aliveToken();
         request.onResponse = [this](const rt::HttpResponse& response) {
-            buildDialog(response.succeeded && response.status == 200);
+            rebuildDialog(response.succeeded && response.status == 200 && promotionDialogPossible());
         };
-        rt::HttpClient::instance().send(std::move(request));
+        Promotion::instance()->sendDocumentRequest(std::move(request));
     }
     return true;
+}
+
+bool exitMenu::promotionDialogPossible() const {
+    if (!exitSheetReady_) return false;
+    rt::Settings& settings = rt::Settings::instance();
+    if (settings.getStringForKey(keys::kExitImagePath, "NULL") == "NULL") return false;
+    // Icons open store pages: only ids that make a store link build them.
+    const ExitRules rules = readExitRules(settings.getStringForKey(keys::kRulesExitMetaResponce, "NULL"));
+    return std::all_of(rules.ids.begin(), rules.ids.end(),
+                       [](const std::string& id) { return looksLikePackageId(id); });
+}
+
+void exitMenu::rebuildDialog(bool promotion) {
+    if (open_ || closing_) {
+        // Not under the child's finger: the change waits until the dialog is closed.
+        pendingDialog_ = promotion;
+        return;
+    }
+    pendingDialog_.reset();
+    if (dialogRoot_ && promotion == (rateUs_ != nullptr)) return;
+    if (dialogRoot_) removeChild(dialogRoot_);
+    dialogRoot_ = nullptr;
+    dialogTimeline_.reset();
+    text_ = yes_ = no_ = rateUs_ = nullptr;
+    icons_[0] = icons_[1] = nullptr;
+    buildDialog(promotion);
 }
 
 void exitMenu::installTouchListener() {
@@ -171,7 +197,16 @@ void exitMenu::closeDialog() {
         SendMessageWithParams("hideAd");
         if (rt::Node* layer = hostLayer()) layer->setScaleY(1.0f);
     }
-    later(kGateDelaySeconds, [this] { enableSceneTouch(); });
+    afterClosing([this] { enableSceneTouch(); });
+}
+
+void exitMenu::afterClosing(std::function<void()> fn) {
+    closing_ = true;
+    later(kGateDelaySeconds, [this, fn = std::move(fn)] {
+        closing_ = false;
+        fn();
+        if (pendingDialog_) rebuildDialog(*pendingDialog_);
+    });
 }
 
 void exitMenu::dismissDialog() {
@@ -181,8 +216,10 @@ void exitMenu::dismissDialog() {
 }
 
 bool exitMenu::touchBegan(rt::Vec2 world) {
-    if (waiting_) return open_;
-    return pressDialogButton(dialogButtonAt(world)) || open_;
+    // The buttons act only while the dialog is open: not while it slides away after a close.
+    if (waiting_ || !open_) return open_;
+    pressDialogButton(dialogButtonAt(world));
+    return true;
 }
 
 exitMenu::DialogButton exitMenu::dialogButtonAt(rt::Vec2 world) const {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace rt {
@@ -69,6 +70,15 @@ protected:
     virtual void dismissDialog();
     // Marks the dialog closed and restores the banner; the gate reopens kGateDelaySeconds later.
     void closeDialog();
+    // Runs `fn` when the closing animation is over (kGateDelaySeconds from now); a dialog change that
+    // arrived meanwhile is made then.
+    void afterClosing(std::function<void()> fn);
+    // The promotion dialog can be built: the exit sheet is on disk and the stored exit rules name four
+    // package ids.
+    bool promotionDialogPossible() const;
+    // Replaces the dialog by the promotion or the default one, when it is not that already; while the
+    // dialog is open or closing, once it has closed.
+    void rebuildDialog(bool promotion);
     void playDialog(std::string_view animation);
 
     virtual void onBackKey();
@@ -87,7 +97,9 @@ protected:
     bool onLoading_ = false;
     bool exitSheetReady_ = false;
     bool open_ = false;
+    bool closing_ = false;
     bool waiting_ = false;
+    std::optional<bool> pendingDialog_;
     int iconRow_ = 0;
     ExitRules exitRules_;
 

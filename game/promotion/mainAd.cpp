@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "platform/HttpClient.h"
 #include "platform/Settings.h"
-#include "platform/UrlOpener.h"
 #include "promotion/Promotion.h"
 #include "promotion/PromotionAssets.h"
 #include "promotion/StoreLink.h"
@@ -74,6 +73,7 @@ bool mainAd::init(rt::Menu* menu, rt::Node* layer) {
     newImg_ = rt::SceneFile::node<rt::Sprite>(panelRoot_, a::kNewImg);
     newAppImages_ = rt::SceneFile::node(panelRoot_, a::kNewAppImages);
     privacyBtn_ = rt::SceneFile::node(panelRoot_, a::kPrivacyBtn);
+    modal_ = rt::SceneFile::node(panelRoot_, a::kModal);
     modalCross_ = rt::SceneFile::node(panelRoot_, a::kModalCross);
     modalLink_ = rt::SceneFile::node(panelRoot_, a::kModalLink);
     modalOk_ = rt::SceneFile::node(panelRoot_, a::kModalOk);
@@ -97,10 +97,10 @@ bool mainAd::init(rt::Menu* menu, rt::Node* layer) {
             else
                 runDefault();
         };
-        rt::HttpClient::instance().send(std::move(request));
+        Promotion::instance()->sendDocumentRequest(std::move(request));
     }
 
-    buildDialog(exitSheetReady_);
+    buildDialog(promotionDialogPossible());
     return true;
 }
 
@@ -151,23 +151,34 @@ void mainAd::applyStartRules() {
     }
 
     const std::string picture = settings.getStringForKey(keys::kAdImagePath);
-    const bool pictureApplied = proDownloaded_ && picture != kNull;
-    if (pictureApplied) {
+    pictureApplied_ = proDownloaded_ && picture != kNull;
+    if (pictureApplied_) {
         ad_->setTexture(picture);
         enableSceneTouch();
     }
     std::string_view opening;
     if (!switchA_) {
         privacyBtn_->setVisible(false);
-        setAdShowing(true);
         opening = switchB_ ? a::kPolicyInComing : a::kAdIncoming;
     } else if (!switchB_) {
         privacyBtn_->setVisible(true);
-        setAdShowing(true);
         opening = a::kAdIncoming;
     }
-    if (pictureApplied && !opening.empty())
+    // Without the picture nothing opens, and nothing is said to be showing.
+    if (pictureApplied_ && !opening.empty()) {
+        setAdShowing(true);
         later(kOpeningDelaySeconds, [this, opening] { playPanel(opening); });
+    }
+}
+
+bool mainAd::pictureUp() const {
+    return pictureApplied_ && ad_->isVisible() && ad_->getOpacity() >= kPictureUpOpacity;
+}
+
+bool mainAd::onShownOverlay(rt::Vec2 world) const {
+    // The picture keeps what lands on it as soon as it shows at all, fading in or out.
+    const bool pictureShows = pictureApplied_ && ad_->isVisible() && ad_->getOpacity() > 0;
+    return (pictureShows && hits(ad_, world)) || hits(modal_, world);
 }
 
 void mainAd::showThumbCell() {
@@ -206,19 +217,20 @@ void mainAd::closePrivacyPanel() {
 }
 
 bool mainAd::touchBegan(rt::Vec2 world) {
-    if (!ready_) return false;
-    // A touch the panel did not use reaches the menu below, unless an overlay of the panel is up.
-    return handleTouch(world) || open_ || isAdShowing();
+    if (ready_ && handleTouch(world)) return true;
+    // A touch the panel did not use reaches the menu below, unless it lands on what the panel shows: the
+    // exit dialog, the promotion picture or the privacy notice (also before the panel is ready).
+    return open_ || onShownOverlay(world);
 }
 
 bool mainAd::handleTouch(rt::Vec2 world) {
-    const bool pictureUp = ad_->getOpacity() >= kPictureUpOpacity;
-    if (pictureUp && ad_->getParent() &&
+    const bool pictureIn = pictureUp();
+    if (pictureIn && ad_->getParent() &&
         adCross_->getBoundingBox().containsPoint(ad_->convertToNodeSpace(world))) {
         dismissPicture(false);
         return true;
     }
-    if (pictureUp && hits(ad_, world)) {
+    if (pictureIn && hits(ad_, world)) {
         dismissPicture(true);
         return true;
     }
@@ -264,7 +276,7 @@ bool mainAd::handleTouch(rt::Vec2 world) {
             rt::log("current opacity = %d", static_cast<int>(modalLink_->getOpacity()));
             disableSceneTouch();
             rt::log("me clicked");
-            rt::UrlOpener::instance().openURL(Promotion::instance()->privacyPageUrl());
+            Promotion::instance()->openPrivacyPage();
             playPanel(a::kPolicyOutGoing);
             applyPrivacyButtonRule();
             later(kLinkGateSeconds, [this] {
@@ -274,7 +286,8 @@ bool mainAd::handleTouch(rt::Vec2 world) {
             return true;
         }
     }
-    return pressDialogButton(dialogButtonAt(world));
+    // The exit dialog's buttons act only while it is open, not while it slides away.
+    return open_ && pressDialogButton(dialogButtonAt(world));
 }
 
 void mainAd::dismissDialog() {

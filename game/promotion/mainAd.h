@@ -61,12 +61,18 @@ private:
     bool handleTouch(rt::Vec2 world);
     void setAdShowing(bool on);
     bool isAdShowing() const;
+    // The downloaded promotion picture is applied and faded in.
+    bool pictureUp() const;
+    // The point lies on the applied promotion picture while it shows, or on the privacy notice wherever
+    // it is.
+    bool onShownOverlay(rt::Vec2 world) const;
 
     int thumbCell_ = 150;
     int thumbIndex_ = 0;
     bool ready_ = false;
     bool proDownloaded_ = false;
     bool thumbDownloaded_ = false;
+    bool pictureApplied_ = false;
     bool startParsed_ = false;
     bool switchA_ = false;
     bool switchB_ = true;
@@ -82,6 +88,7 @@ private:
     rt::Sprite* newImg_ = nullptr;
     rt::Node* newAppImages_ = nullptr;
     rt::Node* privacyBtn_ = nullptr;
+    rt::Node* modal_ = nullptr;
     rt::Node* modalCross_ = nullptr;
     rt::Node* modalLink_ = nullptr;
     rt::Node* modalOk_ = nullptr;

@@ -1,5 +1,8 @@
 #include "core/Trace.h"
 
+#include "core/Utf8.h"
+
+#include <cmath>
 #include <cstdio>
 
 namespace rt {
@@ -14,34 +17,16 @@ void appendValue(std::string& out, const TraceValue& value) {
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(*i));
         out += buf;
     } else if (const auto* d = std::get_if<double>(&value)) {
+        // JSON has no NaN or infinity.
+        if (!std::isfinite(*d)) {
+            out += "null";
+            return;
+        }
         std::snprintf(buf, sizeof buf, "%.6g", *d);
         out += buf;
     } else {
         out += std::get<bool>(value) ? "true" : "false";
     }
-}
-
-} // namespace
-
-namespace {
-
-// The length of the valid UTF-8 sequence starting at text[i], or 0 when the bytes there are not one.
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                    : lead >= 0xE0                 ? 3
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                   : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    // No overlong forms, no surrogates, nothing above U+10FFFF.
-    if (lead == 0xE0 && byte(i + 1) < 0xA0) return 0;
-    if (lead == 0xED && byte(i + 1) > 0x9F) return 0;
-    if (lead == 0xF0 && byte(i + 1) < 0x90) return 0;
-    if (lead == 0xF4 && byte(i + 1) > 0x8F) return 0;
-    return length;
 }
 
 } // namespace
@@ -71,8 +56,6 @@ void appendJsonString(std::string& out, std::string_view text) {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", ch);
                 out += buf;
-            } else if (ch < 0x80) {
-                out += static_cast<char>(ch);
             } else if (size_t n = utf8SequenceLength(text, i)) {
                 out.append(text.substr(i, n));
                 i += n - 1;

@@ -1,8 +1,10 @@
 #include "platform/Downloader.h"
 
+#include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "platform/HttpClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -42,9 +44,20 @@ struct WorkerCount {
     WorkerCount& operator=(const WorkerCount&) = delete;
 };
 
+constexpr std::string_view kTemporarySuffix = ".part";
+
 std::string temporaryPathFor(const std::string& storagePath) {
     static std::atomic<uint64_t> sequence{0};
-    return storagePath + ".part" + std::to_string(++sequence);
+    return storagePath + std::string(kTemporarySuffix) + std::to_string(++sequence);
+}
+
+// "<name>.part<digits>", as temporaryPathFor makes them.
+bool isTemporaryName(const std::string& name) {
+    size_t at = name.rfind(kTemporarySuffix);
+    if (at == std::string::npos || at == 0) return false;
+    std::string_view number = std::string_view(name).substr(at + kTemporarySuffix.size());
+    return !number.empty() &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 struct UnitOutcome {
@@ -132,6 +145,18 @@ void Downloader::setSuccessCallback(SuccessCallback callback) {
 
 int Downloader::workersRunning() {
     return runningWorkers.load();
+}
+
+int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec) || !isTemporaryName(entry.path().filename().string())) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    if (removed > 0)
+        log("%s: removed %d unfinished download file(s) of an earlier run", folder.c_str(), removed);
+    return removed;
 }
 
 int Downloader::activeBatches() const {

@@ -71,6 +71,10 @@ public:
     int activeBatches() const;
     // Worker threads of all downloaders still running, abandoned ones included (any thread may ask).
     static int workersRunning();
+    // Removes the temporary files ("<storage path>.part<n>") that transfers cut off by the end of an earlier
+    // process left in `folder` (not in its subfolders). Call it at start, before any download into that
+    // folder. Returns how many were removed.
+    static int removeStaleTemporaryFiles(const std::string& folder);
 
 private:
     struct Core;

@@ -2,11 +2,14 @@
 
 #include "core/Log.h"
 #include "core/Trace.h"
+#include "core/Utf8.h"
 #include "platform/FileUtils.h"
 
 #include <jansson.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -18,9 +21,13 @@ Settings& Settings::instance() {
     return settings;
 }
 
-std::string Settings::serialize(const std::map<std::string, Value>& values) {
+std::optional<std::string> Settings::serialize(const std::map<std::string, Value>& values) {
     json_t* root = json_object();
     for (const auto& [key, value] : values) {
+        if (key.find('\0') != std::string::npos || !isValidUtf8(key)) {
+            json_decref(root);
+            return std::nullopt;
+        }
         json_t* v = nullptr;
         if (const bool* b = std::get_if<bool>(&value))
             v = json_boolean(*b);
@@ -28,13 +35,18 @@ std::string Settings::serialize(const std::map<std::string, Value>& values) {
             v = json_integer(*i);
         else
             v = json_stringn(std::get<std::string>(value).data(), std::get<std::string>(value).size());
-        json_object_set_new(root, key.c_str(), v);
+        // A value jansson refuses would be left out of the file: the whole write fails instead.
+        if (!v || json_object_set_new(root, key.c_str(), v) != 0) {
+            json_decref(root);
+            return std::nullopt;
+        }
     }
     char* text = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
-    std::string out = text ? text : "{}";
-    free(text);
     json_decref(root);
-    return out + "\n";
+    if (!text) return std::nullopt;
+    std::string out = std::string(text) + "\n";
+    free(text);
+    return out;
 }
 
 std::optional<std::map<std::string, Settings::Value>> Settings::parse(const std::string& text) {
@@ -68,6 +80,7 @@ void Settings::open(const std::string& filePath) {
     path_ = filePath;
     values_.clear();
     dirty_ = false;
+    writeFailing_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(filePath, ec)) return; // a fresh machine: no store yet
     std::optional<std::string> text = FileUtils::readFile(filePath);
@@ -127,12 +140,20 @@ void Settings::setIntegerForKey(const std::string& key, int32_t value) {
     set(key, value);
 }
 void Settings::setStringForKey(const std::string& key, const std::string& value) {
-    set(key, value);
+    if (isValidUtf8(value)) {
+        set(key, value);
+        return;
+    }
+    log("settings: '%s' is not valid UTF-8 (%zu bytes); its invalid bytes are stored as U+FFFD", key.c_str(),
+        value.size());
+    set(key, toValidUtf8(value));
 }
 
 bool Settings::flush() {
     if (!dirty_ || path_.empty()) return true;
-    std::string text = serialize(values_);
+    std::optional<std::string> serialized = serialize(values_);
+    if (!serialized) return writeFailed("a key or value cannot be stored");
+    const std::string& text = *serialized;
     std::string temp = path_ + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
@@ -145,18 +166,28 @@ bool Settings::flush() {
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temp.c_str(), path_.c_str()) == 0;
     if (!ok) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        log("%s: settings could not be written; will try again", path_.c_str());
-        return false;
+        return writeFailed(std::strerror(error));
     }
     dirty_ = false;
+    if (writeFailing_) log("%s: settings written again", path_.c_str());
+    writeFailing_ = false;
     return true;
+}
+
+bool Settings::writeFailed(const char* why) {
+    // Flushes run every frame: the failure is told once, not once a frame.
+    if (!writeFailing_) log("%s: settings could not be written (%s); will try again", path_.c_str(), why);
+    writeFailing_ = true;
+    return false;
 }
 
 void Settings::clear() {
     values_.clear();
     path_.clear();
     dirty_ = false;
+    writeFailing_ = false;
 }
 
 } // namespace rt

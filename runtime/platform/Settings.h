@@ -28,15 +28,19 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int32_t value);
+    // Text is stored as UTF-8: bytes of `value` that are not (text received from outside) are replaced by
+    // U+FFFD, with a log line.
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-    // Writes the file now if anything changed since the last write. Returns false (logged) on failure;
-    // the values stay in memory and the next flush tries again.
+    // Writes the file now if anything changed since the last write. Returns false on failure; the values
+    // stay in memory and the next flush tries again. A failure is logged when it starts and again only
+    // after a write has succeeded in between.
     bool flush();
 
-    // The file's text for `values` and back; parse gives nothing for text that is not a valid store.
-    static std::string serialize(const std::map<std::string, Value>& values);
+    // The file's text for `values` and back; serialize gives nothing when a key or value cannot be stored,
+    // parse gives nothing for text that is not a valid store.
+    static std::optional<std::string> serialize(const std::map<std::string, Value>& values);
     static std::optional<std::map<std::string, Value>> parse(const std::string& text);
 
     // Empties the store without touching any file (tests).
@@ -44,10 +48,12 @@ public:
 
 private:
     void set(const std::string& key, Value value);
+    bool writeFailed(const char* why);
 
     std::map<std::string, Value> values_;
     std::string path_;
     bool dirty_ = false;
+    bool writeFailing_ = false;
 };
 
 } // namespace rt

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace rt {
@@ -82,10 +84,23 @@ std::optional<ParticleConfig> parseParticleFile(std::string_view text, std::stri
     }
 
     ParticleConfig c;
+    // Every number must fit the field it goes into: a cast of one that does not is undefined.
+    std::string outOfRange;
     auto number = [&](const char* key, auto& out) {
+        using Field = std::remove_reference_t<decltype(out)>;
         auto it = values.find(key);
         if (it == values.end() || it->second.type != Value::Type::Number) return;
-        out = static_cast<std::remove_reference_t<decltype(out)>>(it->second.number);
+        const double v = it->second.number;
+        if (v < static_cast<double>(std::numeric_limits<Field>::lowest()) ||
+            v > static_cast<double>(std::numeric_limits<Field>::max())) {
+            if (outOfRange.empty()) {
+                char shown[32];
+                std::snprintf(shown, sizeof shown, "%g", v);
+                outOfRange = std::string("key '") + key + "': " + shown + " is out of range";
+            }
+            return;
+        }
+        out = static_cast<Field>(v);
     };
     double max = 0;
     number("maxParticles", max);
@@ -125,6 +140,10 @@ std::optional<ParticleConfig> parseParticleFile(std::string_view text, std::stri
     color("finishColorVariance", c.endColorVariance);
     if (auto it = values.find("textureFileName"); it != values.end() && it->second.type == Value::Type::Text)
         c.texture = it->second.text;
+    if (!outOfRange.empty()) {
+        error = outOfRange;
+        return std::nullopt;
+    }
     c.life = std::max(0.0, c.life);
     c.lifeVariance = std::max(0.0, c.lifeVariance);
     return c;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <set>
 
 namespace rt {
@@ -39,10 +40,11 @@ public:
         return false;
     }
 
+    // Every number of a scene file ends up in a float (or narrower): one outside its range is refused.
     bool number(json_t* j, double& out) {
         if (!json_is_number(j)) return false;
         out = json_number_value(j);
-        return std::isfinite(out);
+        return std::isfinite(out) && std::fabs(out) <= std::numeric_limits<float>::max();
     }
 
     bool vec2(json_t* j, Vec2& out) {

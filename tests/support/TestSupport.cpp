@@ -7,6 +7,13 @@
 namespace testing_support {
 
 namespace {
+
+// Tests never reach out of this machine, whatever the build or the shell configured: the promotion server
+// is a closed loopback port (every request fails at once, as offline) unless a test serves its own.
+const bool kLoopbackPromotionServer = [] {
+    return setenv("LUMORA_PROMO_SERVER", "http://127.0.0.1:9", 1) == 0;
+}();
+
 PlayerConfig headless(const std::string& resources, const std::string& data) {
     PlayerConfig config;
     config.headless = true;

@@ -52,6 +52,21 @@ private:
     bool released_ = false;
 };
 
+// The class of the running scene's layer.
+inline std::string runningSceneName() {
+    rt::Scene* s = rt::Director::instance().getRunningScene();
+    return s ? s->getClassName() : std::string{};
+}
+
+// The centre of a node of the running scene, in design points; (-1, -1) when there is no such node.
+inline rt::Vec2 centreOfNode(const std::string& path) {
+    rt::Node* node = rt::SceneFile::find(rt::Director::instance().getRunningScene(), path);
+    if (!node) return {-1, -1};
+    rt::Rect box = node->getBoundingBox();
+    rt::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+    return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
+}
+
 // The game, launched (in `startScene`, or from the launch scene) and run until its first scene is entered.
 class FrontEnd {
 public:
@@ -75,18 +90,8 @@ public:
     Player& player() { return *game.player; }
     TraceRecorder& trace() { return game.trace; }
     std::string run(const std::string& script) { return game.script(script); }
-    std::string runningScene() const {
-        rt::Scene* s = rt::Director::instance().getRunningScene();
-        return s ? s->getClassName() : std::string{};
-    }
-    // The centre of a node of the running scene, in design points.
-    rt::Vec2 centreOf(const std::string& path) const {
-        rt::Node* node = rt::SceneFile::find(rt::Director::instance().getRunningScene(), path);
-        if (!node) return {-1, -1};
-        rt::Rect box = node->getBoundingBox();
-        rt::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-        return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
-    }
+    std::string runningScene() const { return runningSceneName(); }
+    rt::Vec2 centreOf(const std::string& path) const { return centreOfNode(path); }
     size_t listeners() const { return rt::Director::instance().eventDispatcher().listenerCount(); }
     // Frames until the first new event of this kind with this main field value; -1 when none in `seconds`.
     int64_t framesUntil(const std::string& ev, const std::string& key, const std::string& value,

@@ -12,6 +12,8 @@ constexpr const char* kTitle = "@mainMenu.csb/title";
 constexpr const char* kPlay = "@mainMenu.csb/button";
 constexpr const char* kMoreFun = "@mainMenu.csb/moreFun";
 constexpr const char* kNothing = "420 440"; // sky between the boards
+// Without promotion data the privacy notice covers the middle of the menu until it is closed.
+constexpr const char* kCloseNotice = "wait 2.1\ntap @mainAd.csb/modal/btnOk\nwait 0.6\n";
 
 size_t count(const TraceRecorder& t, const std::string& ev, const std::string& key,
              const std::string& value) {
@@ -37,6 +39,7 @@ TEST(MainMenu, TheTitleAnswersOnceASecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.between);
         FrontEnd game("MainMenu");
+        ASSERT_EQ(game.run(kCloseNotice), ""); // it slides in over the title
         game.trace().clear();
         ASSERT_EQ(game.run(std::string("tap ") + kTitle + "\n" + c.between + "\ntap " + kTitle + "\n"), "");
         EXPECT_EQ(count(game.trace(), "sound", "file", "sounds/title.mp3"), c.titleSounds);
@@ -88,7 +91,7 @@ TEST(MainMenu, AClosedTouchGateRefusesTouches) {
 // "showAd" and the hub, which has faded in 0.5 s after that.
 TEST(MainMenu, PlayLeadsToTheHubOneSecondLaterThenTheFade) {
     FrontEnd game("MainMenu");
-    game.player().advance(1);
+    ASSERT_EQ(game.run(kCloseNotice), "");
     game.trace().clear();
     const int64_t touched = rt::Director::instance().getFrameCount();
     ASSERT_EQ(game.run(std::string("down ") + kPlay + "\n"), "");

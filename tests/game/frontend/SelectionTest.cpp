@@ -93,7 +93,8 @@ TEST_F(Hub, TheHandHintShowsUntilTheFirstPick) {
 
     // Home and back through the main menu's play button: the hint stays.
     untilButtonsLive();
-    ASSERT_EQ(game.run("tap @home\nwait 1\ntap @mainMenu.csb/button\nuntil scene GamePlaySceneSelection\n"),
+    ASSERT_EQ(game.run("tap @home\nwait 2.1\ntap @mainAd.csb/modal/btnOk\nwait 0.6\ntap "
+                       "@mainMenu.csb/button\nuntil scene GamePlaySceneSelection\n"),
               "");
     EXPECT_TRUE(hand()->isVisible());
 

@@ -3,6 +3,7 @@
 #include "input/EventDispatcher.h"
 
 #include "OverlayStage.h"
+#include "promotion/Promotion.h"
 #include "promotion/PromotionAssets.h"
 #include "promotion/StoreLink.h"
 #include "scene/SceneFile.h"
@@ -313,31 +314,69 @@ TEST_F(PromotionDialog, RateUsOpensTheGamesOwnPage) {
     EXPECT_FALSE(dialog->isOpen());
 }
 
-TEST_F(PromotionDialog, IdsThatAreNotPackageIdsOpenNothing) {
-    exitMenu* dialog = open("<ids>javascript:alert(1),https://evil.example/,com.x?y,a "
-                            "b</ids><img>http://127.0.0.1:9/x.png</img>");
-    for (int side : {0, 1}) {
-        stage.player.backKey();
-        stage.player.advance(0.6);
-        TraceRecorder trace;
-        stage.tap(dialogNode(dialog, exitMenuAssets::kIcons[side]));
-        EXPECT_TRUE(urls(trace).empty());
-        EXPECT_FALSE(dialog->isOpen()) << "the dialog still closes";
-        ASSERT_EQ(trace.of("log").size(), 1u);
-        EXPECT_NE(trace.of("log")[0].text("text").find("store link ignored"), std::string::npos);
-        stage.player.advance(0.6);
+// The icons open store pages: stored rules that do not name four package ids (a damaged document, or
+// "NULL" after a failed download) build the default dialog, even with the sheet on disk.
+TEST_F(PromotionDialog, IconsAreBuiltOnlyFromFourPackageIds) {
+    const char* documents[] = {
+        "NULL",
+        "<ids>javascript:alert(1),https://evil.example/,com.x?y,a b</ids><img>http://127.0.0.1:9/x.png</img>",
+        "<ids>com.tavik.one,com.tavik.two,,com.tavik.four</ids><img>http://127.0.0.1:9/x.png</img>",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        exitMenu* dialog = open(document);
+        ASSERT_NE(dialog->dialog(), nullptr);
+        EXPECT_EQ(dialog->dialog()->getSourceFile(), "exitMenu.csb");
+        EXPECT_FALSE(dialog->hasIcons());
+        dialog->removeFromParent();
+        stage.player.frame();
     }
 }
 
-TEST_F(PromotionDialog, WithoutAnAnswerTheDefaultDialogIsBuilt) {
+// The back key works at once: the dialog is there before the server answers again, and the answer
+// decides which one stays.
+TEST_F(PromotionDialog, TheDialogIsThereAtOnceAndTheAnswerDecides) {
+    struct Case {
+        const char* what;
+        testsupport::Fault answer;
+        const char* after;
+    } cases[] = {
+        {"answered", testsupport::Fault::None, "exitMenuLand.csb"},
+        {"server error: the default dialog", testsupport::Fault::ServerError, "exitMenu.csb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.settings().setStringForKey(keys::kRulesExitMetaResponce, kFourApps);
+        server.route(kExitPath, {.body = kFourApps, .fault = c.answer});
+        exitMenu* dialog = addDialog(stage);
+        ASSERT_NE(dialog->dialog(), nullptr) << "built from the stored rules";
+        EXPECT_EQ(dialog->dialog()->getSourceFile(), "exitMenuLand.csb");
+        ASSERT_TRUE(stage.settle());
+        EXPECT_EQ(dialog->dialog()->getSourceFile(), c.after);
+        dialog->removeFromParent();
+        stage.player.frame();
+    }
+}
+
+// An answer that arrives while the dialog is open does not pull it from under the finger: the change
+// waits until the dialog has closed and slid away.
+TEST_F(PromotionDialog, AnAnswerWhileOpenChangesTheDialogOnlyAfterItCloses) {
     stage.settings().setStringForKey(keys::kRulesExitMetaResponce, kFourApps);
-    server.route(kExitPath, {.fault = testsupport::Fault::ServerError});
+    auto stalling = std::make_unique<testsupport::LoopbackServer>();
+    stalling->route(kExitPath, {.fault = testsupport::Fault::Stall});
+    Promotion::instance()->setServerBase(stalling->base());
     exitMenu* dialog = addDialog(stage);
-    EXPECT_EQ(dialog->dialog(), nullptr) << "built when the server answers";
+    stage.player.backKey();
+    ASSERT_TRUE(dialog->isOpen());
+    stalling.reset(); // the stalled request is answered 503
     ASSERT_TRUE(stage.settle());
-    ASSERT_NE(dialog->dialog(), nullptr);
+    EXPECT_EQ(dialog->dialog()->getSourceFile(), "exitMenuLand.csb") << "still open";
+    stage.player.backKey();
+    stage.player.advance(0.4);
+    EXPECT_EQ(dialog->dialog()->getSourceFile(), "exitMenuLand.csb") << "still sliding away";
+    stage.player.advance(0.2);
     EXPECT_EQ(dialog->dialog()->getSourceFile(), "exitMenu.csb");
-    EXPECT_FALSE(dialog->hasIcons());
+    Promotion::instance()->setServerBase(server.base());
 }
 
 } // namespace

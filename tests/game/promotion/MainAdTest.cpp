@@ -294,12 +294,24 @@ TEST(MainAd, PrivacyNoticeButtonLinkAndClose) {
     p.stage.player.advance(0.6);
 
     trace.clear();
+    Promotion::instance()->setPrivacyPage("https://studio.example/privacy");
     p.stage.tap(link);
-    EXPECT_EQ(of(trace, "url", "url"), Strings{Promotion::instance()->privacyPageUrl()});
+    Promotion::instance()->setPrivacyPage("");
+    EXPECT_EQ(of(trace, "url", "url"), Strings{"https://studio.example/privacy"});
     EXPECT_EQ(of(trace, "log", "text"), (Strings{"current opacity = 255", "me clicked"}));
     EXPECT_EQ(animations(trace), Strings{"mainAd.csb:policyOutGoing"});
     EXPECT_FALSE(link->isVisible());
     EXPECT_TRUE(button->isVisible()) << "switch A on: the button comes back";
+    p.stage.player.advance(0.6);
+
+    // Without a page configured the link says so and opens nothing.
+    p.stage.tap(button);
+    p.stage.player.advance(0.6);
+    trace.clear();
+    p.stage.tap(link);
+    EXPECT_TRUE(of(trace, "url", "url").empty());
+    EXPECT_EQ(of(trace, "log", "text"), (Strings{"current opacity = 255", "me clicked",
+                                                 "privacy page: none configured; nothing is opened"}));
     p.stage.player.advance(0.6);
 
     p.stage.tap(button);

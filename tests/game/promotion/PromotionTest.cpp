@@ -358,7 +358,7 @@ TEST_F(PromotionTest, CallForLinksAsksOnlyForWhatIsMissing) {
 
 struct Completion {
     bool error;
-    std::string customId;
+    std::string id; // an error: the file the picture was to be stored as; a success: the custom id
 };
 
 struct CompletionCase {
@@ -368,52 +368,49 @@ struct CompletionCase {
     bool exitComplete, adComplete, thumbComplete;
 };
 
-TEST_F(PromotionTest, DownloaderCallbacksCountCompletions) {
+// A failed picture clears only what belongs to it, whichever order the pictures fail in.
+TEST_F(PromotionTest, AFailedPictureClearsOnlyWhatBelongsToIt) {
     const CompletionCase cases[] = {
-        {"a first error clears the exit rules", {{true, "u"}}, "NULL", "start", false, true, false},
-        {"a second error clears the start rules",
-         {{true, "u"}, {true, "v"}},
-         "NULL",
-         "NULL",
-         false,
-         false,
-         false},
-        {"an error after a success counts as the second",
-         {{false, "http://h/x.png"}, {true, "u"}},
+        {"the exit sheet: the exit rules", {{true, "exitImage.png"}}, "NULL", "start", false, true, true},
+        {"the promotion picture: the start rules",
+         {{true, "adImage.png"}},
          "exit",
          "NULL",
          true,
          false,
-         false},
-        {"later errors change nothing",
-         {{false, "a"}, {false, "b"}, {true, "u"}},
+         true},
+        {"the thumbnail sheet: only its own", {{true, "newImage.png"}}, "exit", "start", true, true, false},
+        {"a fast error on the promotion picture, then a good exit sheet",
+         {{true, "adImage.png"}, {false, "exitLoader"}},
          "exit",
-         "start",
+         "NULL",
          true,
-         true,
-         false},
-        {"the end of the thumbnail batch", {{false, "thumbLoader"}}, "exit", "start", true, true, true},
+         false,
+         true},
+        {"a file that is no promotion picture", {{true, "other.png"}}, "exit", "start", true, true, true},
         {"the end of the exit and promotion batches",
-         {{true, "u"}, {false, "exitLoader"}, {false, "promotionLoader"}},
-         "NULL",
+         {{false, "exitLoader"}, {false, "promotionLoader"}},
+         "exit",
          "start",
          true,
          true,
-         false},
+         true},
     };
     for (const CompletionCase& c : cases) {
         SCOPED_TRACE(c.name);
         settings().setStringForKey(keys::kRulesExitMetaResponce, "exit");
         settings().setStringForKey(keys::kRulesMetaResponce, "start");
-        settings().setBoolForKey(keys::kDownloadExitImageComplete, true);
-        settings().setBoolForKey(keys::kDownloadAdImageComplete, true);
-        settings().setBoolForKey(keys::kDownloadThumbImageComplete, false);
+        for (const char* key : {keys::kDownloadExitImageComplete, keys::kDownloadAdImageComplete,
+                                keys::kDownloadThumbImageComplete})
+            settings().setBoolForKey(key, true);
         auto promotion = makePromotion();
         for (const Completion& call : c.calls) {
             if (call.error)
-                promotion->errorCallback({.unit = {call.customId, "", call.customId}, .message = "failed"});
+                promotion->errorCallback(
+                    {.unit = {"http://h/x.png", writable(call.id.c_str()), "http://h/x.png"},
+                     .message = "failed"});
             else
-                promotion->successCallback("", "", call.customId);
+                promotion->successCallback("", "", call.id);
         }
         EXPECT_EQ(promotion->completionCount(), static_cast<int>(c.calls.size()));
         EXPECT_EQ(settings().getStringForKey(keys::kRulesExitMetaResponce), c.rulesExit);
@@ -448,7 +445,7 @@ TEST_F(PromotionTest, AnswersForAPromotionThatIsGoneAreDropped) {
 TEST(PromotionConfig, TheServerIsAnHttpOrHttpsAddress) {
     Promotion promotion(PromotionConfig{.serverBase = "https://promo.example.org/"});
     EXPECT_EQ(promotion.startRulesUrl(), "https://promo.example.org" + std::string(kStartPath));
-    for (const char* bad : {"ftp://promo.example.org", "promo.example.org", "", "file:///tmp"}) {
+    for (const char* bad : {"ftp://promo.example.org", "promo.example.org", "file:///tmp"}) {
         EXPECT_FALSE(promotion.setServerBase(bad)) << bad;
         EXPECT_EQ(promotion.config().serverBase, "https://promo.example.org");
     }
@@ -456,7 +453,29 @@ TEST(PromotionConfig, TheServerIsAnHttpOrHttpsAddress) {
     EXPECT_EQ(promotion.exitRulesUrl(), "http://127.0.0.1:8080" + std::string(kExitPath));
     EXPECT_EQ(promotion.exitRulesRequest().tag, "Get Response");
     EXPECT_EQ(promotion.exitRulesRequest().connectTimeoutSeconds, 4);
-    EXPECT_EQ(PromotionConfig::buildDefaults().serverBase.rfind("https://", 0), 0u);
+    EXPECT_TRUE(promotion.setServerBase("")) << "none";
+    EXPECT_FALSE(promotion.serverConfigured());
+}
+
+// Out of the box no server and no privacy page are configured: nothing is asked for, and the promotion
+// path runs its no-network defaults at once.
+TEST_F(PromotionTest, WithoutAServerNothingIsAskedForAndTheDefaultsRunAtOnce) {
+    EXPECT_EQ(PromotionConfig::buildDefaults().serverBase, "");
+    EXPECT_EQ(PromotionConfig::buildDefaults().privacyPage, "");
+    auto promotion = std::make_unique<Promotion>(PromotionConfig{});
+    TraceRecorder trace;
+    promotion->callForLinks();
+    promotion->callForLinks();
+    EXPECT_EQ(rt::HttpClient::instance().pendingCount(), 0u);
+    EXPECT_FALSE(settings().getBoolForKey(keys::kLaodingImages, true)) << "at once, not a frame later";
+    player.advance(1.0);
+    EXPECT_TRUE(trace.of("http").empty());
+    EXPECT_EQ(trace.logs(),
+              std::vector<std::string>{"promotion: no server configured; no promotion request is made"})
+        << "said once";
+    expectNoPromotionData();
+    EXPECT_FALSE(promotion->openPrivacyPage());
+    EXPECT_TRUE(trace.of("url").empty());
 }
 
 } // namespace

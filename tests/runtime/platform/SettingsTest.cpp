@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,4 +104,51 @@ TEST(Settings, AKillDuringWritesNeverLeavesADamagedFile) {
         ASSERT_TRUE(parsed.has_value()) << "round " << round;
         EXPECT_TRUE(parsed->count("counter")) << "round " << round;
     }
+}
+
+// A promotion document is stored as the server sent it; bytes that are not UTF-8 must not cost the key.
+TEST(Settings, TextThatIsNotUtf8IsStoredAndReadBackReplaced) {
+    TempDir dir;
+    rt::Settings& s = rt::Settings::instance();
+    s.open(dir.file("settings.json"));
+    TraceRecorder trace("log");
+    s.setStringForKey("rulesMetaResponce", "on|\xff\xfe|\xf5\x80\x80|ok");
+    s.setBoolForKey("soundState", true);
+    ASSERT_TRUE(s.flush());
+    ASSERT_EQ(trace.events.size(), 1u) << "the write says what it did";
+    EXPECT_NE(trace.events[0].text("text").find("rulesMetaResponce"), std::string::npos);
+    s.open(dir.file("settings.json"));
+    EXPECT_EQ(s.getStringForKey("rulesMetaResponce", "missing"), "on|\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD|ok");
+    EXPECT_TRUE(s.getBoolForKey("soundState", false));
+    s.clear();
+}
+
+TEST(Settings, AFailingWriteIsToldOnceAndRetriedUntilItWorks) {
+    TempDir dir;
+    const std::string folder = dir.file("gone");
+    rt::Settings& s = rt::Settings::instance();
+    s.open(folder + "/settings.json"); // its folder does not exist: every write fails
+    TraceRecorder trace("log");
+    for (int frame = 0; frame < 120; ++frame) {
+        s.setIntegerForKey("adData", frame);
+        EXPECT_FALSE(s.flush());
+    }
+    ASSERT_EQ(trace.logs().size(), 1u);
+    EXPECT_NE(trace.logs()[0].find("could not be written"), std::string::npos);
+
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(s.flush()) << "the retry writes what is still pending";
+    EXPECT_EQ(trace.logs().size(), 2u) << "and says so once";
+    EXPECT_TRUE(s.flush());
+    std::filesystem::remove_all(folder);
+    s.setIntegerForKey("adData", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(trace.logs().size(), 3u) << "a new failure is told again";
+
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(s.flush());
+    s.open(folder + "/settings.json");
+    EXPECT_EQ(s.getIntegerForKey("adData"), 1);
+    s.clear();
 }

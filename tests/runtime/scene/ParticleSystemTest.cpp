@@ -51,6 +51,30 @@ TEST(ParticleFileParse, SaysWhatIsWrong) {
     }
 }
 
+// A number that does not fit its field is refused, naming the key: casting it would be undefined.
+TEST(ParticleFileParse, RefusesNumbersOutsideTheirFieldsRange) {
+    struct Case {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        {"<key>blendFuncSource</key><real>3e9</real>", "key 'blendFuncSource': 3e+09 is out of range"},
+        {"<key>blendFuncDestination</key><integer>-2147483649</integer>", "key 'blendFuncDestination'"},
+        {"<key>angle</key><real>1e39</real>", "key 'angle': 1e+39 is out of range"},
+        {"<key>startColorRed</key><real>-4e38</real>", "key 'startColorRed'"},
+        {"<key>gravityx</key><real>1e300</real>", "key 'gravityx'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(rt::parseParticleFile(plist(c.body), error)) << c.body;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.body << ": " << error;
+    }
+    std::string error;
+    auto edge =
+        rt::parseParticleFile(plist("<key>blendFuncSource</key><integer>2147483647</integer>"), error);
+    ASSERT_TRUE(edge) << error;
+    EXPECT_EQ(edge->blendSource, 2147483647);
+}
+
 TEST(ParticleFileParse, ClampsWhatWouldExhaustMemory) {
     std::string error;
     auto c = rt::parseParticleFile(plist("<key>maxParticles</key><real>1e12</real>"), error);

@@ -31,6 +31,13 @@ TEST(SceneFileParse, SaysWhatIsWrong) {
         {"unknown kind", scene(R"({"name": "a", "kind": "tree"})"), "node 'a': unknown kind 'tree'"},
         {"bad position", scene(R"({"name": "a", "position": [1]})"), "node 'a': 'position' must be [x, y]"},
         {"opacity range", scene(R"({"name": "a", "opacity": 300})"), "'opacity' must be 0 to 255"},
+        {"position beyond a float", scene(R"({"name": "a", "position": [1e39, 0]})"),
+         "node 'a': 'position' must be [x, y]"},
+        {"rotation beyond a float", scene(R"({"name": "a", "rotation": -1e300})"),
+         "'rotation' must be a number"},
+        {"rotation key beyond a float", scene("{}", R"([{"name": "x", "length": 10, "tracks":
+            [{"node": "a", "rotation": [[0, 4e38]]}]}])"),
+         "a rotation key needs a number"},
         {"slash in a name", scene(R"({"name": "a/b"})"), "contains '/'"},
         {"unknown field", scene(R"({"name": "a", "colour": [1, 2, 3]})"), "unknown field 'colour'"},
         {"sprite without picture or size", scene(R"({"children": [{"name": "s", "kind": "sprite"}]})"),
