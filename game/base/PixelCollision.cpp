@@ -73,8 +73,8 @@ void PixelCollision::destroyInstance() {
 }
 
 PixelCollision::PixelCollision()
-    : program_(rt::ShaderProgram::createFromFiles(std::string(kitAssets::kSolidColorVertex),
-                                                  std::string(kitAssets::kSolidColorFragment))),
+    : program_(
+          rt::ShaderProgram::createFromFiles(kitAssets::kSolidColorVertex, kitAssets::kSolidColorFragment)),
       reader_(PixelReaderNode::create({0, 0})) {
     rt::Size win = rt::Director::instance().getWinSize();
     target_ = rt::RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));

@@ -75,7 +75,7 @@ struct Checker {
         std::string name(needs.file);
         if (!file(name, module)) {
             report.nodes += static_cast<int>(needs.nodes.size());
-            report.animations += static_cast<int>(needs.animations.size());
+            assets::forEachAnimation(needs, [&](const std::string&) { ++report.animations; });
             return;
         }
         auto text = files().getStringFromFile(name);
@@ -89,15 +89,13 @@ struct Checker {
             if (!rt::SceneFile::find(root.get(), path))
                 missing("missing node: " + name + ": " + std::string(path) + " (needed by " + module + ")");
         }
-        for (std::string_view anim : needs.animations) {
+        assets::forEachAnimation(needs, [&](const std::string& anim) {
             ++report.animations;
             bool found = false;
             for (const auto& a : d->animations)
                 found = found || a.name == anim;
-            if (!found)
-                missing("missing animation: " + name + ": " + std::string(anim) + " (needed by " + module +
-                        ")");
-        }
+            if (!found) missing("missing animation: " + name + ": " + anim + " (needed by " + module + ")");
+        });
     }
 };
 

@@ -24,14 +24,13 @@ protected:
     void buildStages() override;
 
 private:
-    // The tap sound of cake making's stages.
-    void buttonClick();
-    // The two stages of one ingredient container; the first of them is stage 2c (0-based).
+    // The two stages of one ingredient container.
     void addContainerStages(int c);
     // The stage of one egg: it goes over the bowl, breaks and is emptied into it.
     void addEggStage(int e);
     void addKitchenStages();
 
+    StageId first_ = -1;
     rt::Node* clock_ = nullptr;
     std::unique_ptr<rt::Timeline> clockTimeline_;
     std::unique_ptr<rt::Timeline> eggTimelines_[2];

@@ -19,12 +19,6 @@
 
 using namespace rt::actions;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-} // namespace
-
 ActivityScene::ActivityScene(const ActivityTraits& traits) : traits_(traits) {}
 
 ActivityScene::~ActivityScene() = default;
@@ -61,30 +55,30 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     touchListener_ = rt::TouchListener::forHandlers(this);
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
-    homeOwned_ = rt::Sprite::create(str(a::kHome));
-    nextOwned_ = rt::Sprite::create(str(a::kNext));
-    if (traits_.capture) captureOwned_ = rt::Sprite::create(str(a::kCapture));
+    homeOwned_ = rt::Sprite::create(a::kHome);
+    nextOwned_ = rt::Sprite::create(a::kNext);
+    if (traits_.capture) captureOwned_ = rt::Sprite::create(a::kCapture);
     addSoundButton(traits_.soundButton, this);
 
-    burstOwned_ = rt::ParticleSystem::create(str(a::kBurst));
-    tinyOwned_ = rt::ParticleSystem::create(str(traits_.tinyBurst));
+    burstOwned_ = rt::ParticleSystem::create(a::kBurst);
+    tinyOwned_ = rt::ParticleSystem::create(traits_.tinyBurst);
     if (traits_.textSparkles) {
-        sparkle1Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
-        sparkle2Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
+        sparkle1Owned_ = rt::ParticleSystem::create(a::kTextSparkle);
+        sparkle2Owned_ = rt::ParticleSystem::create(a::kTextSparkle);
     }
-    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(str(a::kFrame));
+    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(a::kFrame);
 
-    rootOwned_ = rt::SceneFile::load(str(traits_.sceneFile));
-    timeline_ = rt::SceneFile::loadTimeline(str(traits_.sceneFile));
+    rootOwned_ = rt::SceneFile::load(traits_.sceneFile);
+    timeline_ = rt::SceneFile::loadTimeline(traits_.sceneFile);
     girl_ = rt::SceneFile::node(rootOwned_.get(), a::kGirl);
-    girlTimeline_ = rt::SceneFile::loadTimeline(str(traits_.girlFile));
+    girlTimeline_ = rt::SceneFile::loadTimeline(traits_.girlFile);
     if (!traits_.secondGirl.empty()) {
         secondGirl_ = rt::SceneFile::node(rootOwned_.get(), traits_.secondGirl);
-        secondGirlTimeline_ = rt::SceneFile::loadTimeline(str(traits_.secondGirlFile));
+        secondGirlTimeline_ = rt::SceneFile::loadTimeline(traits_.secondGirlFile);
     }
     if (traits_.hasPopup) {
         popup_ = rt::SceneFile::node(rootOwned_.get(), a::kPopup);
-        popupTimeline_ = rt::SceneFile::loadTimeline(str(traits_.popup.file));
+        popupTimeline_ = rt::SceneFile::loadTimeline(traits_.popup.file);
     }
     if (traits_.parameterlessInit) {
         startAdBreak();
@@ -163,7 +157,7 @@ void ActivityScene::onEnter() {
     buildStages();
 
     addExitLayer();
-    auto band = rt::Sprite::create(str(a::kBlackBand));
+    auto band = rt::Sprite::create(a::kBlackBand);
     band->setAnchorPoint({0, 0});
     band->setScale(9.8f, 10.0f);
     band->setPosition(0, 640);
@@ -204,7 +198,7 @@ void ActivityScene::runStagePopup(ActionPtr then) {
     const StagePopupTraits& p = traits_.popup;
     rt::Timeline* t = popupTimeline_.get();
     popup_->runAction(sequence(wait(5.5), sound(frameAssets::kPopupCome), moveTo(0.5, {183, 80}),
-                               anim(t, str(frameAssets::kPopupAnimation)), call([this, p] {
+                               anim(t, frameAssets::kPopupAnimation), call([this, p] {
                                    playEffect(frameAssets::kPopupVoices.name(p.voice), false);
                                }),
                                wait(p.hold), moveTo(0.5, {127, 867}), std::move(then)));
@@ -401,17 +395,17 @@ void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
 // ------------------------------------------------------------------------------------------------
 
 void ActivityScene::goHome() {
-    leave(str(kHubClass), true, true, true);
+    leave(kHubClass, true, true, true);
 }
 
 void ActivityScene::goNext() {
-    leave(str(nextClassOf(traits_)), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
+    leave(nextClassOf(traits_), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
 }
 
-void ActivityScene::leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks) {
+void ActivityScene::leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks) {
     // A scene that does not exist yet keeps the child here, with everything still working.
     if (!sceneRegistry::has(targetClass)) {
-        rt::log("%s is not built yet", targetClass.c_str());
+        rt::log("%s is not built yet", std::string(targetClass).c_str());
         return;
     }
     disableSceneTouch();
@@ -492,16 +486,16 @@ rt::Node* ActivityScene::tool() const {
     return reacting_ >= 0 ? stages_[static_cast<size_t>(reacting_)].tool.node : nullptr;
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(const std::string& name, bool loop) {
+ActivityScene::ActionPtr ActivityScene::anim(std::string_view name, bool loop) {
     return anim(timeline_.get(), name, loop);
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, const std::string& name, bool loop) {
-    return call([timeline, name, loop] { timeline->play(name, loop); });
+ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, std::string_view name, bool loop) {
+    return call([timeline, name = std::string(name), loop] { timeline->play(name, loop); });
 }
 
 ActivityScene::ActionPtr ActivityScene::sound(std::string_view file) {
-    return call([this, f = str(file)] { playEffect(f, false); });
+    return call([this, f = file] { playEffect(f, false); });
 }
 
 ActivityScene::ActionPtr ActivityScene::open(StageId i) {
@@ -524,10 +518,18 @@ ActivityScene::ActionPtr ActivityScene::openNext() {
 ActivityScene::ActionPtr ActivityScene::reward(const assets::NumberedFiles& second) {
     return call([this, second] {
         burst_->restart();
-        playEffect(std::string(frameAssets::kTreatmentBoard), false);
-        playFrom(second);
-        playSuccess();
+        playRewardSounds(second);
     });
+}
+
+ActivityScene::ActionPtr ActivityScene::rewardSounds(const assets::NumberedFiles& second) {
+    return call([this, second] { playRewardSounds(second); });
+}
+
+void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
+    playEffect(frameAssets::kTreatmentBoard, false);
+    playFrom(second);
+    playSuccess();
 }
 
 ActivityScene::ActionPtr ActivityScene::backToRest() {
@@ -565,11 +567,11 @@ void ActivityScene::completeWithLevelUp() {
 // -------------------------------------------------------------------------------------------------
 
 void ActivityScene::click() {
-    playEffect(str(traits_.click), false);
+    playEffect(traits_.click, false);
 }
 
 void ActivityScene::stageClick() {
-    playEffect(str(frameAssets::kStageClick), false);
+    playEffect(frameAssets::kStageClick, false);
 }
 
 namespace {

@@ -136,8 +136,8 @@ protected:
     // --- Steps of reaction sequences ---------------------------------------------------------------------
     // Each returns one action for sequence(); a step that names no node acts where the frame keeps it.
     using ActionPtr = rt::ActionPtr;
-    ActionPtr anim(const std::string& name, bool loop = false); // on the scene timeline
-    ActionPtr anim(rt::Timeline* timeline, const std::string& name, bool loop = false);
+    ActionPtr anim(std::string_view name, bool loop = false); // on the scene timeline
+    ActionPtr anim(rt::Timeline* timeline, std::string_view name, bool loop = false);
     ActionPtr sound(std::string_view file);
     ActionPtr open(StageId i); // openStage(i)
     ActionPtr open(StageId i, const std::string& hint);
@@ -145,6 +145,8 @@ protected:
     // The reward quartet: the burst restarts, "treatment_board.mp3", a random sound of `second` (the
     // decoration family unless an activity says otherwise) and a random success sound.
     ActionPtr reward(const assets::NumberedFiles& second = frameAssets::kDecoration);
+    // The same three sounds without the burst.
+    ActionPtr rewardSounds(const assets::NumberedFiles& second = frameAssets::kDecoration);
     // The reacting stage's tool back to its rest position over its back time (run it on the tool).
     ActionPtr backToRest();
     ActionPtr levelUp(); // the completion popup with the row's number
@@ -186,7 +188,7 @@ private:
     void addExitLayer();
     void startChatter();
     void startAdBreak();
-    void leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks);
+    void leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks);
     rt::Vec2 toLayer(const rt::Touch& touch) const;
     bool hits(rt::Node* node, const Hit& hit, rt::Vec2 point) const;
     static bool overlaps(rt::Node* tool, rt::Node* target, Overlap overlap);
@@ -198,6 +200,7 @@ private:
     StageId addStage(Stage stage);
     rt::Timeline* timelineOf(const Stage& s) const;
     void moveEye(rt::Vec2 point);
+    void playRewardSounds(const assets::NumberedFiles& second);
 
     const ActivityTraits& traits_;
     rt::PhysicsWorld* world_ = nullptr;

@@ -10,12 +10,6 @@
 using namespace rt::actions;
 namespace a = itemGridActivityAssets;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-} // namespace
-
 ItemGridActivity::ItemGridActivity(const ActivityTraits& traits, const ItemGridActivitySpec& spec)
     : ActivityScene(traits), spec_(spec) {}
 
@@ -43,14 +37,14 @@ void ItemGridActivity::buildStages() {
                         .slots = kSlots,
                         .cells = {spec_.cells.begin(), spec_.cells.end()}};
     for (int c = 0; c < kCategories; ++c)
-        setup.folders.push_back(str(spec_.folderPrefix) + std::to_string(c) + "/");
+        setup.folders.push_back(std::string(spec_.folderPrefix) + std::to_string(c) + "/");
     grid_ = std::make_unique<ItemGrid>(*this, std::move(setup));
     grid_->build();
-    playEffect(str(spec_.startVoice), false);
+    playEffect(spec_.startVoice, false);
     lookUpParts();
-    breathing_ = rt::SceneFile::loadTimeline(str(traits().girlFile));
+    breathing_ = rt::SceneFile::loadTimeline(traits().girlFile);
     breathing_->startOn(girl());
-    breathing_->play(str(frameAssets::kBreathing), true);
+    breathing_->play(frameAssets::kBreathing, true);
 
     std::vector<rt::Node*> shown = {homeButton(), nextButton(), captureButton(), tinyBurstEffect()};
     shown.insert(shown.end(), buttons_.begin(), buttons_.end());
@@ -65,10 +59,10 @@ void ItemGridActivity::buildStages() {
 void ItemGridActivity::introduction() {
     // The start voice ends here if it is still speaking.
     stopAllEffect();
-    if (!spec_.introSound.empty()) playEffect(str(spec_.introSound), false);
+    if (!spec_.introSound.empty()) playEffect(spec_.introSound, false);
     // The girl hops in, a step sound on each landing; then the scene takes touches.
-    playEffect(str(a::kJump), false);
-    sceneTimeline()->play(str(a::kPresentation), false);
+    playEffect(a::kJump, false);
+    sceneTimeline()->play(a::kPresentation, false);
     run(this, sequence(wait(0.3), sound(a::kMove), repeat(sequence(wait(0.1667), sound(a::kMove)), 4)));
     run(this, sequence(wait(1.1667), call([this] { enableSceneTouch(); })));
 }
@@ -88,7 +82,7 @@ bool ItemGridActivity::onTouchBegan(const rt::Touch& touch) {
     if (eyeLens()) iMover(traits().eyeFactor, eyeLens(), eyeRest(), p);
     if (!isSceneTouchEnable()) {
         // One of the buttons acted.
-        playEffect(str(a::kWrongTap), false);
+        playEffect(a::kWrongTap, false);
         return true;
     }
 
@@ -96,7 +90,7 @@ bool ItemGridActivity::onTouchBegan(const rt::Touch& touch) {
     switch (hit.kind) {
     case ItemGrid::Hit::Category:
         if (spec_.pulseCategory) pulse(categoryButton(hit.category));
-        playEffect(str(spec_.choiceSound), false);
+        playEffect(spec_.choiceSound, false);
         tinyBurstEffect()->stop();
         resetEyesPosition();
         return false;
@@ -105,7 +99,7 @@ bool ItemGridActivity::onTouchBegan(const rt::Touch& touch) {
         tinyBurstEffect()->stop();
         return false;
     case ItemGrid::Hit::Item:
-        playEffect(str(spec_.choiceSound), false);
+        playEffect(spec_.choiceSound, false);
         tinyBurstEffect()->stop();
         resetEyesPosition();
         applyItem(hit.category, hit.item, hit.thumbnail);

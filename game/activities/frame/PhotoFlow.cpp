@@ -26,8 +26,8 @@ void PhotoFlow::take() {
     loadAd& layer = *setup_.layer;
     layer.disableSceneTouch();
     setReady(false);
-    layer.playEffect(std::string(frameAssets::kCamera), false);
-    layer.playEffect(std::string(frameAssets::kCompletion), false);
+    layer.playEffect(frameAssets::kCamera, false);
+    layer.playEffect(frameAssets::kCompletion, false);
     for (rt::Node* node : setup_.shown)
         node->setVisible(false);
     layer.hideSoundBtn();

@@ -22,11 +22,21 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt {
 class Node;
 class Timeline;
 } // namespace rt
+
+// A picture, sound or animation name a stage keeps: made from a name constant (std::string_view), a
+// name built at run time (std::string) or a literal alike.
+struct StageName : std::string {
+    StageName() = default;
+    StageName(std::string name) : std::string(std::move(name)) {}
+    StageName(std::string_view name) : std::string(name) {}
+    StageName(const char* name) : std::string(name) {}
+};
 
 // How a touch point is tested against a node (the point arrives in the activity layer's space).
 enum class HitRule {
@@ -73,10 +83,10 @@ struct Tool {
     double pauseAfterBack = 0;    // then this long before the hint loops again
     Follow follow = Follow::ParentSpace;
     Hit grab;                      // the grab's hit test on the tool
-    std::string heldPicture;       // the tool's picture while held ("" leaves it)
-    std::string restPicture;       // the picture it takes back when it leaves the hand ("" leaves it)
+    StageName heldPicture;         // the tool's picture while held ("" leaves it)
+    StageName restPicture;         // the picture it takes back when it leaves the hand ("" leaves it)
     bool restPictureOnDrop = true; // false: a drop leaves the held picture (the reaction decides)
-    std::string heldHint;          // played on the stage's timeline when grabbed ("" plays nothing)
+    StageName heldHint;            // played on the stage's timeline when grabbed ("" plays nothing)
     bool heldHintLoops = true;
     bool heldHintEveryMove = false; // played again on every move while held
     bool grabEndsTouchDown = false; // a grab ends the touch-down handling: no later stage is tested
@@ -85,14 +95,14 @@ struct Tool {
 // The counting of a rub stage.
 struct Progress {
     int soundEvery = 0; // a sound on every Nth counted move (0: none)
-    std::string sound;
+    StageName sound;
     std::function<void(int count)> step; // after each counted move (opacity up, a scale, ...)
     std::function<bool(int count)> done; // tested after the step; true completes the stage
 };
 
 struct TapSpec {
     rt::Node* node = nullptr;
-    std::string hint;                 // looped on `timeline` when the stage opens ("" plays nothing)
+    StageName hint;                   // looped on `timeline` when the stage opens ("" plays nothing)
     rt::Timeline* timeline = nullptr; // null: the scene timeline
     Hit hit;
     AfterTap after = AfterTap::Continue;
@@ -104,7 +114,7 @@ struct DragSpec {
     rt::Node* target = nullptr;
     Overlap overlap = Overlap::Reported;
     DropOn dropOn = DropOn::Move;
-    std::string hint;
+    StageName hint;
     rt::Timeline* timeline = nullptr;
     std::function<void()> grabbed; // after the frame's part of a grab (picture, held hint)
     std::function<void()> missed;  // after the tool left the hand elsewhere, before it goes back
@@ -116,7 +126,7 @@ struct RubSpec {
     rt::Node* target = nullptr;
     Overlap overlap = Overlap::Reported;
     Progress progress;
-    std::string hint;
+    StageName hint;
     rt::Timeline* timeline = nullptr;
     std::function<void()> grabbed;
     std::function<void()> missed; // the tool released before the rub was done, before it goes back
@@ -129,7 +139,7 @@ struct Stage {
     enum class Shape { Tap, Drag, Rub };
     Shape shape = Shape::Tap;
     rt::Node* node = nullptr; // Tap: the node tapped; Drag, Rub: the target
-    std::string hint;
+    StageName hint;
     rt::Timeline* timeline = nullptr;
     Hit hit;
     AfterTap after = AfterTap::Continue;

@@ -27,7 +27,7 @@ void GamePlaySceneMakeUp::updateTexture(int category, const std::string& picture
                   [this, category, picture, part] {
                       playSuccess();
                       playDecoration();
-                      playEffect(std::string(frameAssets::kTreatmentBoard), false);
+                      playEffect(frameAssets::kTreatmentBoard, false);
                       burstEffect()->restart();
                       part->setTexture(picture);
                       part->setVisible(true);

@@ -20,11 +20,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// One step of a reaction that can be seen or heard: "sound FILE" or "anim TIMELINE NAME" (with " loop"
+// for a looped one), `at` seconds after the touch. A step the touch itself plays is kOnTouch; steps of a
+// reaction's sequence start on the frame after the touch, and a wait ends on the first frame it is over.
+struct Cue {
+    double at;
+    std::string what;
+};
+inline constexpr double kOnTouch = -1;
 
 class ActivityRun {
 public:
@@ -131,6 +142,51 @@ public:
         for (const auto& e : harness.trace.of("picture", "node", nodeName))
             out.push_back(e.text("file"));
         return out;
+    }
+    // What was seen and heard from frame `from` to frame `to` (both included), as "+F what" with F counted
+    // from `from`; the expression loop left out.
+    std::vector<std::string> cues(int64_t from, int64_t to) const {
+        std::vector<std::string> out;
+        for (const auto& e : harness.trace.events) {
+            if (e.frame < from || e.frame > to) continue;
+            std::string what;
+            if (e.ev == "sound" && e.text("file").find("expressions/") == std::string::npos)
+                what = "sound " + drawn(e.text("file"));
+            else if (e.ev == "anim")
+                what = "anim " + e.text("timeline") + " " + e.text("name") +
+                       (e.text("loop") == "true" ? " loop" : "");
+            if (!what.empty()) out.push_back("+" + std::to_string(e.frame - from) + " " + what);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(1)) < std::stoi(b.substr(1));
+        });
+        return out;
+    }
+    // A sound drawn at random from a family of the frame is written with k for its number
+    // ("sounds/dec_k.mp3"); which numbers are drawn is checked apart.
+    static std::string drawn(const std::string& file) {
+        for (const char* family : {"sounds/dec_", "sounds/success_", "sounds/mu_"}) {
+            const std::string prefix(family);
+            if (file.rfind(prefix, 0) == 0 && file.size() > prefix.size() &&
+                std::isdigit(static_cast<unsigned char>(file[prefix.size()])))
+                return prefix + "k.mp3";
+        }
+        return file;
+    }
+    // The same for cues written as a table, in the order written within a frame.
+    std::vector<std::string> expected(const std::vector<Cue>& cues) const {
+        std::vector<std::string> out;
+        for (const Cue& c : cues)
+            out.push_back("+" + std::to_string(frameOfCue(c.at)) + " " + c.what);
+        std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(1)) < std::stoi(b.substr(1));
+        });
+        return out;
+    }
+    // Frames after the touch for a cue `at` seconds after it.
+    int64_t frameOfCue(double at) const {
+        if (at == kOnTouch) return 0;
+        return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(at / secondsPerFrame() - 1e-6)));
     }
     bool logged(const std::string& text) const { return !harness.trace.of("log", "text", text).empty(); }
     bool sceneBuilt(const std::string& name) const {

@@ -19,6 +19,7 @@ constexpr const char* kMiniScene = R"({
   "format": "lumora-scene/1", "fps": 60,
   "root": {"name": "mini", "size": [960, 640], "children": [
     {"name": "girl", "kind": "file", "file": "girl1_ani.csb", "position": [130, 150]},
+    {"name": "girl2", "kind": "file", "file": "girl2_ani.csb", "position": [830, 150]},
     {"name": "a", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [400, 300]},
     {"name": "shelf", "position": [500, 250], "children": [
       {"name": "b", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [50, 50],
@@ -223,24 +224,13 @@ TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
 }
 
 TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
-    const bool hub = sceneRegistry::has("GamePlaySceneSelection");
     for (const Phase& phase : kPhases) {
         SCOPED_TRACE(phase.name);
         MiniRun run;
         run.script(phase.script);
         run.harness.trace.clear();
         run.script("tap 800 550");
-        const int64_t tap = run.lastDownFrame();
-        if (hub) {
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), tap);
-        } else {
-            // Until the hub exists the child stays, with everything working.
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlaySceneSelection is not built yet"),
-                      tap);
-            EXPECT_TRUE(run.mini()->isSceneTouchEnable());
-            run.script("tap 880 550");
-            EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
-        }
+        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), run.lastDownFrame());
     }
 }
 
@@ -533,6 +523,52 @@ TEST(ActivityFrame, TheEyeFollowsTheFingerAndReturnsWhenItLifts) {
         run.script(std::string(end) + " 700 100");
         EXPECT_TRUE(near(lens->getPosition(), layer->eyeRest()));
     }
+}
+
+// Rows with a second girl (spa) and a chatter loop (garden playing).
+TEST(ActivityFrame, ASecondGirlsEyeFollowsTheMovingFingerToo) {
+    const ActivityTraits saved = gMiniTraits;
+    gMiniTraits.secondGirl = "girl2";
+    gMiniTraits.secondGirlFile = "girl2_ani.csb";
+    gMiniTraits.secondEyes = true;
+    {
+        MiniRun run;
+        MiniActivity* layer = run.mini();
+        rt::Node* second = layer->secondEyeLens();
+        ASSERT_NE(second, nullptr);
+        for (const std::string& line : run.harness.trace.logs())
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        const rt::Vec2 rest = second->getPosition();
+        run.script("down 900 600");
+        EXPECT_FALSE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+        EXPECT_TRUE(near(second->getPosition(), rest)) << "a touch down moves the first girl's eye only";
+        run.script("move 100 100");
+        EXPECT_FALSE(near(second->getPosition(), rest));
+        run.script("up 100 100");
+        EXPECT_TRUE(near(second->getPosition(), rest));
+        EXPECT_TRUE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+    }
+    gMiniTraits = saved;
+}
+
+TEST(ActivityFrame, AChatterLoopRunsFromTheEntry) {
+    const ActivityTraits saved = gMiniTraits;
+    gMiniTraits.chatter = {"expressions/", 7, 2, 10};
+    {
+        MiniRun run(false);
+        run.script("wait 30");
+        const int64_t entered = run.harness.trace.frameOf("scene", "phase", "enter");
+        std::vector<int64_t> frames;
+        for (const auto& e : run.harness.trace.of("sound")) {
+            const std::string f = e.text("file");
+            if (f.rfind("expressions/", 0) != 0) continue;
+            frames.push_back(e.frame - entered);
+            const int k = std::stoi(f.substr(12));
+            EXPECT_TRUE(k >= 0 && k <= 6) << f;
+        }
+        EXPECT_EQ(frames, (std::vector<int64_t>{run.frames(2), run.frames(14), run.frames(26)}));
+    }
+    gMiniTraits = saved;
 }
 
 TEST(ActivityFrame, AnExpressionSoundEveryFiveSecondsAndAmbientLoopsAlsoUnderTheLevelUp) {
