@@ -36,6 +36,36 @@ public:
         choose(c, k);
         script("wait 0.8");
     }
+    // Chooses item k of category c and follows the copy of `picture` that flies from the thumbnail (added
+    // at z-order 5, at `startScale`) to the world point `to` (`endScale`): all but there a frame before
+    // 0.7 s, removed at 0.7 s. Returns the frame of the tap; the item is applied 0.7 s (21 frames) later.
+    int64_t followFlight(int c, int k, const std::string& picture, rt::Vec2 to, float startScale,
+                         float endScale) {
+        rt::Node* from = thumb(c, k);
+        const rt::Vec2 start = from->getParent()->convertToWorldSpace(from->getPosition());
+        choose(c, k);
+        const int64_t tap = frame();
+        rt::Sprite* copy = flying(picture);
+        EXPECT_NE(copy, nullptr) << picture;
+        if (!copy) return tap;
+        EXPECT_EQ(copy->getLocalZOrder(), 5);
+        EXPECT_EQ(copy->getPosition(), start);
+        EXPECT_FLOAT_EQ(copy->getScaleX(), startScale);
+        rt::WeakRef<rt::Node> alive(copy);
+        runUntilFrame(tap + 20);
+        EXPECT_TRUE(alive);
+        if (alive) {
+            EXPECT_NEAR(copy->getPosition().x, to.x, 1.0);
+            EXPECT_NEAR(copy->getPosition().y, to.y, 1.0);
+            EXPECT_NEAR(copy->getScaleX(), endScale, 0.01f);
+        }
+        runUntilFrame(tap + 21);
+        EXPECT_FALSE(alive) << "the copy is removed once it has arrived";
+        return tap;
+    }
+    static bool startsWith(const std::string& s, const std::string& prefix) {
+        return s.rfind(prefix, 0) == 0;
+    }
     // The copy of `picture` flying on the layer, or null.
     rt::Sprite* flying(const std::string& picture) const {
         for (const auto& child : grid()->getChildren())

@@ -37,10 +37,6 @@ const Outfit kOutfits[] = {
     {3, 5, "dressup/item_3/5.png", 0.53f, 0.75f, {{"centerB/bodyB/faceB/cap", "dressup/item_3/5.png"}}},
 };
 
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 TEST(DressUp, EachItemFliesToTheMiddleAndTheGirlWearsIt) {
     for (const Outfit& o : kOutfits) {
         SCOPED_TRACE(o.flies);
@@ -55,35 +51,18 @@ TEST(DressUp, EachItemFliesToTheMiddleAndTheGirlWearsIt) {
             auto* part = rt::SceneFile::node<rt::Sprite>(run.grid()->girl(), path);
             worn.push_back({part, part->getPosition(), {part->getScaleX(), part->getScaleY()}});
         }
-        rt::Node* thumb = run.thumb(o.category, o.item);
-        const rt::Vec2 from = thumb->getParent()->convertToWorldSpace(thumb->getPosition());
-        run.choose(o.category, o.item);
-        const int64_t tap = run.frame();
-        rt::Sprite* copy = run.flying(o.flies);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->getLocalZOrder(), 5);
-        EXPECT_EQ(copy->getPosition(), from);
-        EXPECT_FLOAT_EQ(copy->getScaleX(), o.startScale);
-        rt::WeakRef<rt::Node> alive(copy);
-
-        run.runUntilFrame(tap + 20);
-        ASSERT_TRUE(alive);
-        EXPECT_NEAR(copy->getPosition().x, 480, 1.0);
-        EXPECT_NEAR(copy->getPosition().y, 320, 1.0);
-        EXPECT_NEAR(copy->getScaleX(), o.endScale, 0.01f);
-        for (const Worn& w : worn)
-            EXPECT_TRUE(run.pictures(w.part->getName()).empty());
-        run.runUntilFrame(tap + 21);
-        EXPECT_FALSE(alive) << "the copy is removed once it has arrived";
+        const int64_t tap =
+            run.followFlight(o.category, o.item, o.flies, {480, 320}, o.startScale, o.endScale);
         const std::vector<std::string> sounds = run.soundsAt(tap + 21);
         ASSERT_EQ(sounds.size(), 2u) << "no treatment board here";
-        EXPECT_TRUE(startsWith(sounds[0], "sounds/success_")) << sounds[0];
-        EXPECT_TRUE(startsWith(sounds[1], "sounds/dec_")) << sounds[1];
+        EXPECT_TRUE(ItemGridRun::startsWith(sounds[0], "sounds/success_")) << sounds[0];
+        EXPECT_TRUE(ItemGridRun::startsWith(sounds[1], "sounds/dec_")) << sounds[1];
         EXPECT_TRUE(run.grid()->burstEffect()->isActive());
         for (size_t i = 0; i < worn.size(); ++i) {
             const Worn& w = worn[i];
             SCOPED_TRACE(o.wears[i].first);
             EXPECT_EQ(run.pictures(w.part->getName()), std::vector<std::string>{o.wears[i].second});
+            EXPECT_EQ(run.harness.trace.frameOf("picture", "node", w.part->getName()), tap + 21);
             EXPECT_TRUE(w.part->isVisible());
             EXPECT_EQ(w.part->getPosition(), w.position);
             EXPECT_EQ(rt::Vec2(w.part->getScaleX(), w.part->getScaleY()), w.scale);

@@ -26,10 +26,6 @@ const Application kApplications[] = {
     {3, 5, "centerB/bodyB/faceB/blush", "makeup/item_3/5.png", true, {110.63f, 4.86f}, 1.5f, 1.5f},
 };
 
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 TEST(MakeUp, EachItemFliesOntoItsFacePartAndTakesItsPlaceAndSize) {
     for (const Application& a : kApplications) {
         SCOPED_TRACE(a.picture);
@@ -37,32 +33,14 @@ TEST(MakeUp, EachItemFliesOntoItsFacePartAndTakesItsPlaceAndSize) {
         auto* part = rt::SceneFile::node<rt::Sprite>(run.grid()->girl(), a.part);
         const rt::Vec2 before = part->getPosition();
         const rt::Vec2 target = part->getParent()->convertToWorldSpace(before);
-        rt::Node* thumb = run.thumb(a.category, a.item);
-        const rt::Vec2 from = thumb->getParent()->convertToWorldSpace(thumb->getPosition());
-        run.choose(a.category, a.item);
-        const int64_t tap = run.frame();
-        rt::Sprite* copy = run.flying(a.picture);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->getLocalZOrder(), 5);
-        EXPECT_EQ(copy->getPosition(), from);
-        EXPECT_FLOAT_EQ(copy->getScaleX(), 0.52f);
-        rt::WeakRef<rt::Node> alive(copy);
-
-        // A frame before 0.7 s it has all but reached the part at 0.75 of its size; at 0.7 s the part takes
-        // the picture and the copy goes.
-        run.runUntilFrame(tap + 20);
-        ASSERT_TRUE(alive);
-        EXPECT_NEAR(copy->getPosition().x, target.x, 1.0);
-        EXPECT_NEAR(copy->getPosition().y, target.y, 1.0);
-        EXPECT_NEAR(copy->getScaleX(), 0.75f, 0.01f);
-        EXPECT_TRUE(run.pictures(part->getName()).empty());
-        run.runUntilFrame(tap + 21);
-        EXPECT_FALSE(alive) << "the copy is removed once it has arrived";
+        const int64_t tap = run.followFlight(a.category, a.item, a.picture, target, 0.52f, 0.75f);
+        // On arrival the part takes the picture.
+        EXPECT_EQ(run.harness.trace.frameOf("picture", "node", part->getName()), tap + 21);
         EXPECT_EQ(run.pictures(part->getName()), std::vector<std::string>{a.picture});
         const std::vector<std::string> sounds = run.soundsAt(tap + 21);
         ASSERT_EQ(sounds.size(), 3u);
-        EXPECT_TRUE(startsWith(sounds[0], "sounds/success_")) << sounds[0];
-        EXPECT_TRUE(startsWith(sounds[1], "sounds/dec_")) << sounds[1];
+        EXPECT_TRUE(ItemGridRun::startsWith(sounds[0], "sounds/success_")) << sounds[0];
+        EXPECT_TRUE(ItemGridRun::startsWith(sounds[1], "sounds/dec_")) << sounds[1];
         EXPECT_EQ(sounds[2], "treatment_board.mp3");
         EXPECT_TRUE(run.grid()->burstEffect()->isActive());
         EXPECT_TRUE(part->isVisible());
