@@ -126,6 +126,7 @@ Player::~Player() {
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
+    rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
     rt::Director::instance().setExitHandler(nullptr);
     rt::Director::instance().reset();
 }
