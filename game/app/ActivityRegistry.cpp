@@ -4,6 +4,7 @@
 #include "activities/dressup/GamePlaySceneDressUp.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "activities/makeup/GamePlaySceneMakeUp.h"
+#include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr ActivityEntry kActivities[] = {
     // 2 garden cleaning
     // 3 planting
     // 4 spa
+    activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
     activityEntry<GamePlaySceneMakeUp>(),
     // 6 dress-up

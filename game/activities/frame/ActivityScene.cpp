@@ -281,12 +281,14 @@ bool ActivityScene::touchStages(const rt::Touch&, rt::Vec2 p) {
         if (s.held || !hits(grabbed, s.tool.grab, p)) continue;
         s.held = true;
         if (s.tool.node) {
-            // Picked up again on its way back, it stays in the hand.
+            // Picked up again on its way back, it stays in the hand (and the way back is over).
             s.tool.node->stopAllActions();
+            if (s.tool.goesBack) s.tool.goesBack->stopAllActions();
             if (!s.tool.heldPicture.empty())
                 if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node))
                     sprite->setTexture(s.tool.heldPicture);
         }
+        if (!s.tool.grabHint.empty()) timelineOf(s)->play(s.tool.grabHint, false);
         if (!s.tool.heldHint.empty()) timelineOf(s)->play(s.tool.heldHint, s.tool.heldHintLoops);
         react(i, s.grabbed);
         if (s.tool.grabEndsTouchDown) return true;
@@ -360,7 +362,7 @@ void ActivityScene::miss(StageId i) {
         Stage& again = stage(i);
         if (again.ready && !again.hint.empty()) timelineOf(again)->play(again.hint, true);
     }));
-    s.tool.node->runAction(sequence(std::move(steps)));
+    (s.tool.goesBack ? s.tool.goesBack : s.tool.node)->runAction(sequence(std::move(steps)));
 }
 
 void ActivityScene::react(StageId i, const std::function<void()>& fn) {

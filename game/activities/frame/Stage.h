@@ -86,10 +86,14 @@ struct Tool {
     StageName heldPicture;         // the tool's picture while held ("" leaves it)
     StageName restPicture;         // the picture it takes back when it leaves the hand ("" leaves it)
     bool restPictureOnDrop = true; // false: a drop leaves the held picture (the reaction decides)
+    StageName grabHint;            // played once on the stage's timeline when grabbed, before the held hint
     StageName heldHint;            // played on the stage's timeline when grabbed ("" plays nothing)
     bool heldHintLoops = true;
     bool heldHintEveryMove = false; // played again on every move while held
     bool grabEndsTouchDown = false; // a grab ends the touch-down handling: no later stage is tested
+    // What goes back to rest when the tool leaves the hand before its stage is done; null: the tool. With
+    // another node here the tool stays where it was let go and is grabbed there again.
+    rt::Node* goesBack = nullptr;
 };
 
 // The counting of a rub stage.

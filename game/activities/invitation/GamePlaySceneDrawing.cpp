@@ -14,8 +14,7 @@ GamePlaySceneDrawing::GamePlaySceneDrawing() : ActivityScene(kTraits) {}
 GamePlaySceneDrawing::~GamePlaySceneDrawing() = default;
 
 int GamePlaySceneDrawing::rubCount() const {
-    // The pencil stage of item i is stage 2i.
-    return itemIndex_ < kItems ? stages()[static_cast<size_t>(2 * itemIndex_)].count : 0;
+    return itemIndex_ < kItems ? stages()[static_cast<size_t>(pencilStages_[itemIndex_])].count : 0;
 }
 
 // --- Building
@@ -79,7 +78,7 @@ void GamePlaySceneDrawing::buildStages() {
 
 void GamePlaySceneDrawing::introduction() {
     // The board says what to do and, once gone, hands the first pencil over.
-    runStagePopup(firstPencil_);
+    runStagePopup(pencilStages_[0]);
     run(this, sequence(wait(5.5), call([this] {
                            pictureTimeline_->play(a::kMove, true);
                            girlTimeline()->play(a::kDhool, true);
@@ -129,7 +128,7 @@ void GamePlaySceneDrawing::addPencilStage(int i) {
                                       }),
                                       rewardSounds(), openNext()));
              }});
-    if (i == 0) firstPencil_ = id;
+    pencilStages_[i] = id;
 }
 
 void GamePlaySceneDrawing::addItemStage(int i) {

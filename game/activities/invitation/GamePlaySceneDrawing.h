@@ -69,7 +69,7 @@ private:
     int itemIndex_ = 0;
     int pageIndex_ = 0;
     int decorationIndex_ = 0;
-    StageId firstPencil_ = -1;
+    StageId pencilStages_[kItems] = {};
 
     // Nodes of the scene file.
     rt::Node* picture_ = nullptr;

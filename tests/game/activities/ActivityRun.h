@@ -62,12 +62,14 @@ public:
         ASSERT_EQ(error, "") << lines;
     }
     // Runs a script file of tests/playthroughs.
-    void playthrough(const std::string& name) {
+    void playthrough(const std::string& name) { script(playthroughText(name)); }
+    // The text of a script file of tests/playthroughs ("" when there is none, which fails the test).
+    static std::string playthroughText(const std::string& name) {
         std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/" + name);
-        ASSERT_TRUE(in) << name << " not found";
+        EXPECT_TRUE(in) << name << " not found";
         std::stringstream text;
         text << in.rdbuf();
-        script(text.str());
+        return text.str();
     }
     void tap(const std::string& node) { script("tap @" + node); }
 
@@ -80,6 +82,12 @@ public:
     }
     // A node of the activity's scene file.
     rt::Node* node(const std::string& path) const { return rt::SceneFile::find(layer()->sceneRoot(), path); }
+    // The centre of a node of the scene file, in world space.
+    rt::Vec2 centre(const std::string& path) const {
+        rt::Node* n = node(path);
+        const rt::Size s = n->getContentSize();
+        return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+    }
     LevelUp* popup() const {
         for (const auto& c : layer()->getChildren())
             if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;

@@ -41,17 +41,6 @@ public:
         }
         waitFor(stage);
     }
-    GamePlaySceneCackMake* layer() const {
-        rt::Scene* s = rt::Director::instance().getRunningScene();
-        for (const auto& c : s->getChildren())
-            if (auto* l = dynamic_cast<GamePlaySceneCackMake*>(c.get())) return l;
-        return nullptr;
-    }
-    LevelUp* popup() const {
-        for (const auto& c : layer()->getChildren())
-            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
-        return nullptr;
-    }
 };
 
 int count(const std::vector<std::string>& v, const std::string& s) {

@@ -60,6 +60,8 @@ struct MiniOptions {
     DropOn dropOn = DropOn::Move;
     Hit grab;
     bool grabEnds = false;
+    std::string grabHint;
+    bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
 };
 MiniOptions gOptions;
 
@@ -101,8 +103,10 @@ protected:
                             .grab = grab,
                             .heldPicture = "next_btn.png",
                             .restPicture = "home.png",
+                            .grabHint = gOptions.grabHint,
                             .heldHint = "hand",
-                            .grabEndsTouchDown = gOptions.grabEnds},
+                            .grabEndsTouchDown = gOptions.grabEnds,
+                            .goesBack = gOptions.dummyGoesBack ? dummy : nullptr},
                    .target = rt::SceneFile::node(root, "basket"),
                    .overlap = Overlap::World, // the tool is on a shelf, the basket is not
                    .dropOn = gOptions.dropOn,
@@ -178,10 +182,6 @@ struct Options {
 
 bool near(rt::Vec2 a, rt::Vec2 b) {
     return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
-}
-rt::Vec2 worldCentre(rt::Node* n) {
-    const rt::Size s = n->getContentSize();
-    return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
 }
 
 // --- Leaving ----------------------------------------------------------------------------------------------
@@ -327,7 +327,7 @@ TEST(ActivityFrame, AGrabbedToolFollowsAndDropsOnTheFirstMoveThatOverlapsTheTarg
     EXPECT_EQ(run.pictures("b"), std::vector<std::string>{"next_btn.png"}) << "the held picture";
     EXPECT_EQ(run.sceneAnims().back(), "hand") << "the held hint";
     run.script("move 600 400");
-    EXPECT_TRUE(near(worldCentre(b), {600, 400})) << "placed at the finger, not moved by its delta";
+    EXPECT_TRUE(near(run.centre("b"), {600, 400})) << "placed at the finger, not moved by its delta";
     EXPECT_FALSE(run.played("b_in"));
     run.script("move @basket");
     const int64_t drop = run.frame();
@@ -356,6 +356,36 @@ TEST(ActivityFrame, AMissedToolGoesBackOverTimeThenLoopsTheHintAgain) {
     run.script("down @b\nmove 300 500\nup 300 500\nframes 2\ndown @b\nframes 6");
     EXPECT_TRUE(run.stageOf(1).held);
     run.script("move @basket\nup @basket\nwait 1");
+    EXPECT_TRUE(run.played("b_in"));
+}
+
+TEST(ActivityFrame, AGrabHintPlaysOnceBeforeTheHeldHint) {
+    Options options({.grabHint = "a_go"});
+    MiniRun run;
+    run.toDrag();
+    run.script("down @b");
+    const std::vector<std::string> anims = run.sceneAnims();
+    ASSERT_GE(anims.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(anims.end() - 2, anims.end())),
+              (std::vector<std::string>{"a_go", "hand"}));
+    run.script("move 300 500");
+    EXPECT_EQ(run.animFrames("a_go").size(), 2u) << "the tap stage's own, then the grab's; none on a move";
+}
+
+TEST(ActivityFrame, AToolThatSendsAnotherNodeBackStaysWhereItWasLetGo) {
+    Options options({.dummyGoesBack = true});
+    MiniRun run;
+    run.toDrag();
+    rt::Node* dummy = run.node("dummy");
+    run.script("down @b\nmove 300 500\nup 300 500");
+    const int64_t up = run.frame();
+    run.script("wait 0.6");
+    EXPECT_TRUE(near(run.centre("b"), {300, 500})) << "the tool stays where it was let go";
+    EXPECT_TRUE(near(dummy->getPosition(), {50, 50})) << "the other node went to the tool's rest";
+    EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause, the hint";
+    EXPECT_TRUE(run.stageOf(1).ready);
+    // Grabbed again where it lies, it drops as usual.
+    run.script("down 300 500\nmove @basket\nup @basket\nwait 1");
     EXPECT_TRUE(run.played("b_in"));
 }
 
@@ -405,8 +435,7 @@ TEST(ActivityFrame, ToolRulesChosenPerStage) {
         MiniRun run;
         run.toDrag();
         run.script(c.script);
-        EXPECT_TRUE(near(worldCentre(run.node("b")), c.worldAfter))
-            << worldCentre(run.node("b")).x << ", " << worldCentre(run.node("b")).y;
+        EXPECT_TRUE(near(run.centre("b"), c.worldAfter)) << run.centre("b").x << ", " << run.centre("b").y;
         run.script("frames 1");
         EXPECT_EQ(run.played("b_in"), c.dropped);
     }

@@ -37,57 +37,7 @@ class InvitationRun : public ActivityRun {
 public:
     explicit InvitationRun(const std::string& start = "GamePlaySceneDrawing") : ActivityRun(start) {}
 
-    D* layer() const {
-        for (const auto& c : rt::Director::instance().getRunningScene()->getChildren())
-            if (auto* l = dynamic_cast<D*>(c.get())) return l;
-        return nullptr;
-    }
-    rt::Node* node(const std::string& path) const { return rt::SceneFile::find(layer()->sceneRoot(), path); }
-    LevelUp* popup() const {
-        for (const auto& c : layer()->getChildren())
-            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
-        return nullptr;
-    }
-    int64_t frame() const { return rt::Director::instance().getFrameCount(); }
-    int64_t frames(double seconds) const { return std::llround(seconds / secondsPerFrame()); }
-    void runUntilFrame(int64_t f) {
-        while (frame() < f)
-            harness.player->frame();
-    }
-    // Frames of the sounds of one file, and of the animations of one name.
-    std::vector<int64_t> soundFrames(const std::string& file) const {
-        std::vector<int64_t> out;
-        for (const auto& e : harness.trace.of("sound", "file", file))
-            out.push_back(e.frame);
-        return out;
-    }
-    std::vector<int64_t> animFrames(const std::string& name) const {
-        std::vector<int64_t> out;
-        for (const auto& e : harness.trace.of("anim", "name", name))
-            out.push_back(e.frame);
-        return out;
-    }
-    bool played(const std::string& name) const { return !animFrames(name).empty(); }
-    // The pictures a node was given, in order.
-    std::vector<std::string> pictures(const std::string& nodeName) const {
-        std::vector<std::string> out;
-        for (const auto& e : harness.trace.of("picture", "node", nodeName))
-            out.push_back(e.text("file"));
-        return out;
-    }
-    // The touch's accept flag, asked of the layer directly.
-    bool touchDown(rt::Vec2 p) {
-        rt::Touch t;
-        t.location = t.previous = t.start = p;
-        bool accepted = layer()->onTouchBegan(t);
-        if (accepted) layer()->onTouchEnded(t);
-        return accepted;
-    }
-    rt::Vec2 centre(const std::string& path) const {
-        rt::Node* nd = node(path);
-        rt::Size s = nd->getContentSize();
-        return nd->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
-    }
+    D* layer() const { return ActivityRun::layer<D>(); }
 
     // --- The first half ---------------------------------------------------------------------------------
     static int penOf(int item) { return item % 3; }
