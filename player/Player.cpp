@@ -128,6 +128,8 @@ Player::~Player() {
     rt::Renderer::instance().setOverlay(nullptr);
     rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
     rt::Director::instance().setExitHandler(nullptr);
+    // The frame renderer points at this player; frames run after it (by a test) draw nothing.
+    rt::Director::instance().setFrameRenderer(nullptr);
     rt::Director::instance().reset();
 }
 

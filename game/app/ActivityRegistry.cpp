@@ -4,6 +4,8 @@
 #include "activities/dressup/GamePlaySceneDressUp.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "activities/makeup/GamePlaySceneMakeUp.h"
+#include "activities/playground/GamePlaySceneModeling.h"
+#include "activities/sandhouse/GamePlaySceneHouseMake.h"
 #include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
@@ -24,7 +26,9 @@ constexpr ActivityEntry kActivities[] = {
     // 6 dress-up
     activityEntry<GamePlaySceneDressUp>(),
     // 7 sand house making
+    activityEntry<GamePlaySceneHouseMake>(),
     // 8 garden playing
+    activityEntry<GamePlaySceneModeling>(),
     // 9 room decorating
 };
 

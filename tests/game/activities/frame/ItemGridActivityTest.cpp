@@ -210,17 +210,24 @@ TEST_P(ItemGridActivities, TheNextButtonLeadsOn) {
     const Row& row = GetParam();
     auto run = settled();
     run->harness.trace.clear();
-    const size_t actions = run->grid()->getNumberOfRunningActions();
+    ItemGridActivity* leaving = run->grid();
+    const size_t actions = leaving->getNumberOfRunningActions();
     EXPECT_TRUE(run->touchDown(row.next));
     const bool left = run->sceneBuilt(row.nextScene);
     EXPECT_TRUE(left || run->logged(std::string(row.nextScene) + " is not built yet"));
-    // The next activity is entered in the same touch; its start voice is its own.
-    std::vector<std::string> heard = run->soundsAt(run->frame());
-    std::erase_if(heard, [](const std::string& s) { return s.find("/speaking/") != std::string::npos; });
-    const std::vector<std::string> leaving = {"selection.mp3", "wrong_tap1.mp3"};
-    EXPECT_EQ(heard, left ? leaving : std::vector<std::string>{});
-    EXPECT_TRUE(run->harness.trace.of("sound_stop").empty());
-    EXPECT_EQ(run->grid()->getNumberOfRunningActions(), actions);
+    // The next activity is built and entered inside this touch, with sounds of its own: this scene's are
+    // the click first and the refusal sound last.
+    const std::vector<std::string> heard = run->soundsAt(run->frame());
+    if (left) {
+        ASSERT_GE(heard.size(), 2u);
+        EXPECT_EQ(heard.front(), "selection.mp3");
+        EXPECT_EQ(heard.back(), "wrong_tap1.mp3");
+    } else {
+        EXPECT_TRUE(heard.empty());
+    }
+    for (const auto& e : run->harness.trace.of("sound_stop"))
+        EXPECT_NE(e.text("all"), "true") << "the next button stops no sounds";
+    EXPECT_EQ(leaving->getNumberOfRunningActions(), actions) << "nor the scene's actions";
 }
 
 // --- The photo, on real GL --------------------------------------------------------------------------------
