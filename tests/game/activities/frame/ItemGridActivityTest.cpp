@@ -181,7 +181,6 @@ TEST_P(ItemGridActivities, TheCaptureButtonWaitsForTheFirstItem) {
     run->touchDown({300, 580});
     EXPECT_EQ(run->soundsAt(run->frame()),
               (std::vector<std::string>{"sounds/camera.mp3", "sounds/completion.mp3", "wrong_tap1.mp3"}));
-    run->script("frames 2"); // the capture done, before the next test's player
 }
 
 // Home and capture end their touch with the refusal sound, after their own.
@@ -202,7 +201,6 @@ TEST_P(ItemGridActivities, HomeAndCaptureAreFollowedByTheRefusalSound) {
     EXPECT_EQ(run->soundsAt(run->frame()),
               (std::vector<std::string>{"sounds/camera.mp3", "sounds/completion.mp3", "wrong_tap1.mp3"}));
     EXPECT_FALSE(run->grid()->itemGrid().grid()->isVisible()) << "nothing of the grid follows";
-    run->script("frames 2"); // the capture done, before the next test's player
 }
 
 // The next button leaves without stopping the sounds or the scene's actions, then the refusal sound.
