@@ -145,6 +145,7 @@ void Player::frame() {
     if (!window_) {
         director.mainLoop();
         host_->update(time());
+        frameEnded();
         if (config_.realtime) pace();
         return;
     }
@@ -163,6 +164,7 @@ void Player::frame() {
         director.setFrameSize(drawable);
     director.mainLoop();
     host_->update(time());
+    frameEnded();
     pace();
 }
 
@@ -175,6 +177,11 @@ void Player::pace() {
     if (nextFrameNs_ == 0 || now - nextFrameNs_ > interval.count()) nextFrameNs_ = now;
     nextFrameNs_ += interval.count();
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(nextFrameNs_)));
+}
+
+void Player::frameEnded() {
+    for (const auto& hook : frameEndHooks_)
+        hook();
 }
 
 void Player::frames(int64_t count) {

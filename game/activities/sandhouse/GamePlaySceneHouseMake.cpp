@@ -42,8 +42,6 @@ GamePlaySceneHouseMake::~GamePlaySceneHouseMake() = default;
 
 bool GamePlaySceneHouseMake::init(rt::PhysicsWorld* world) {
     if (!ActivityScene::init(world)) return false;
-    dust_ = rt::SceneFile::node(sceneRoot(), a::kDust);
-    if (auto* dust = dynamic_cast<rt::ParticleSystem*>(dust_)) dust->stop();
     sunTimeline_ = rt::SceneFile::loadTimeline(a::kSunFile);
     return true;
 }
@@ -68,6 +66,8 @@ void GamePlaySceneHouseMake::introduction() {
 // -------------------------------------------------------------------------------------------------
 
 void GamePlaySceneHouseMake::buildStages() {
+    dust_ = n(a::kDust);
+    if (auto* dust = dynamic_cast<rt::ParticleSystem*>(dust_)) dust->stop();
     sunTimeline_->startOn(n(a::kSun));
     findNodes();
     for (rt::Node* part : parts_) {
