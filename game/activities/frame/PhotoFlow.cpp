@@ -25,9 +25,9 @@ void PhotoFlow::take() {
     if (!ready_) return;
     loadAd& layer = *setup_.layer;
     layer.disableSceneTouch();
-    ready_ = false;
-    layer.playEffect(std::string(frameAssets::kCamera), false);
-    layer.playEffect(std::string(frameAssets::kCompletion), false);
+    setReady(false);
+    layer.playEffect(frameAssets::kCamera, false);
+    layer.playEffect(frameAssets::kCompletion, false);
     for (rt::Node* node : setup_.shown)
         node->setVisible(false);
     layer.hideSoundBtn();
@@ -47,7 +47,7 @@ void PhotoFlow::take() {
 void PhotoFlow::onScreenShot(bool succeeded, const std::string& path) {
     loadAd& layer = *setup_.layer;
     layer.enableSceneTouch();
-    ready_ = true;
+    setReady(true);
     for (rt::Node* node : setup_.shown)
         node->setVisible(true);
     layer.showSoundBtn();
@@ -56,6 +56,11 @@ void PhotoFlow::onScreenShot(bool succeeded, const std::string& path) {
     if (setup_.frame) setup_.frame->setVisible(false);
     SendMessageWithParams(kSavePhoto);
     present(path);
+}
+
+void PhotoFlow::setReady(bool ready) {
+    ready_ = ready;
+    if (setup_.readyChanged) setup_.readyChanged(ready);
 }
 
 void PhotoFlow::present(const std::string& path) {

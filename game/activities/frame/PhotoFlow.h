@@ -12,6 +12,7 @@
 // The flow keeps non-owning pointers into the layer it is a member of. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ struct PhotoSetup {
     rt::Node* frame = nullptr;     // shown while the picture is taken
     std::vector<rt::Node*> shown;  // buttons and overlays hidden for the picture and shown again after
     std::vector<rt::Node*> closed; // hidden for the picture and left hidden (an item grid)
+    // Told each time the photo-ready flag changes (an activity whose buttons follow it).
+    std::function<void(bool ready)> readyChanged;
 };
 
 class PhotoFlow {
@@ -48,6 +51,7 @@ public:
     const std::vector<rt::Sprite*>& photos() const { return photos_; }
 
 private:
+    void setReady(bool ready);
     void present(const std::string& path);
 
     PhotoSetup setup_;
