@@ -40,6 +40,7 @@ void joinAtExit() {
 void startWorker(std::function<void()> work) {
     static const bool registered = std::atexit(joinAtExit) == 0;
     (void)registered;
+    joinWorkers(0); // the ones that have returned since, so a long run does not pile them up
     Workers& all = workers();
     std::lock_guard lock(all.mutex);
     Worker& w = all.running.emplace_back();

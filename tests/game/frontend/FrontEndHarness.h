@@ -76,12 +76,20 @@ public:
         : game(PlayerConfig{.startScene = startScene, .drawOnDemand = true}),
           transport_(std::move(transport)) {
         rt::HttpClient::instance().setTransport(transport_);
+        // Offline answers come at once, but from worker threads: each frame waits for the ones asked for
+        // during it, so they are handled at the end of the next frame however busy the machine is.
+        if (std::dynamic_pointer_cast<OfflineTransport>(transport_))
+            game.player->addFrameEndHook([] { waitForTransfers(); });
         game.launch();
     }
     ~FrontEnd() {
         rt::HttpClient::instance().shutdown();
         rt::HttpClient::instance().setTransport(nullptr);
         // Dropped transfers end on their own threads; wait for them before the transport goes.
+        waitForTransfers();
+    }
+    // Until no transfer is on its way (10 s at most: a hanging transport is released by shutdown()).
+    static void waitForTransfers() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (rt::HttpClient::instance().transfersInFlight() > 0 &&
                std::chrono::steady_clock::now() < deadline)
