@@ -17,6 +17,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         {
             std::unique_lock lock(mutex_);
             ++hits_[request.path];
+            released_.wait_for(lock, std::chrono::seconds(10), [this] { return !holding_ || stopping_; });
             auto it = routes_.find(request.path);
             if (it == routes_.end()) {
                 response.status = 404;
@@ -80,6 +81,19 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::route(const std::string& path, Route route) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(route);
+}
+
+void LoopbackServer::hold() {
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void LoopbackServer::release() {
+    {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+    }
+    released_.notify_all();
 }
 
 std::string LoopbackServer::base() const {

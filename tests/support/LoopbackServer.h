@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 and an ephemeral port, for network tests. Each path is given a canned
-// answer or a fault. It stops by itself when destroyed, releasing any stalled answer first.
+// answer or a fault. It is serving once constructed, and stops by itself when destroyed, releasing any
+// stalled or held answer first.
 #pragma once
 
 #include <condition_variable>
@@ -42,6 +43,10 @@ public:
     std::string base() const;
     std::string url(const std::string& path) const { return base() + path; }
     int hits(const std::string& path) const;
+    // While held, every request is kept waiting (10 s at most) and answered as routed once released: a test
+    // can look at what happens before an answer, however fast the answer would have been.
+    void hold();
+    void release();
 
 private:
     std::unique_ptr<httplib::Server> server_;
@@ -50,6 +55,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool stopping_ = false;
+    bool holding_ = false;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
 };
