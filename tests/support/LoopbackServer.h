@@ -60,6 +60,12 @@ private:
     std::map<std::string, int> hits_;
 };
 
+// The transfer time limit for a request to `route`: short when the route stalls, so that the test soon sees
+// the time-out, and ample otherwise, so that a slow, loaded machine never turns an answer into a time-out.
+inline double timeLimitFor(const Route& route) {
+    return route.fault == Fault::Stall ? 0.5 : 30;
+}
+
 // A valid PNG picture of the given size, as file bytes.
 std::string makePng(int width, int height);
 
