@@ -1,8 +1,10 @@
 #include "app/ActivityRegistry.h"
 
 #include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/dressup/GamePlaySceneDressUp.h"
 #include "activities/garden/GamePlayScenePoolClean.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/makeup/GamePlaySceneMakeUp.h"
 #include "activities/planting/GamePlayScenePlanting.h"
 #include "activities/playground/GamePlaySceneModeling.h"
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
@@ -24,7 +26,9 @@ constexpr ActivityEntry kActivities[] = {
     // 4 spa
     activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
+    activityEntry<GamePlaySceneMakeUp>(),
     // 6 dress-up
+    activityEntry<GamePlaySceneDressUp>(),
     // 7 sand house making
     activityEntry<GamePlaySceneHouseMake>(),
     // 8 garden playing
