@@ -7,6 +7,7 @@
 #include "activities/makeup/GamePlaySceneMakeUp.h"
 #include "activities/planting/GamePlayScenePlanting.h"
 #include "activities/playground/GamePlaySceneModeling.h"
+#include "activities/room/GamePlaySceneCanDress.h"
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
 #include "activities/spa/GamePlaySceneSpa.h"
 
@@ -34,6 +35,7 @@ constexpr ActivityEntry kActivities[] = {
     // 8 garden playing
     activityEntry<GamePlaySceneModeling>(),
     // 9 room decorating
+    activityEntry<GamePlaySceneCanDress>(),
 };
 
 } // namespace

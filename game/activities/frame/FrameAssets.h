@@ -12,6 +12,10 @@ inline constexpr std::string_view kNext = "next_btn.png";
 inline constexpr std::string_view kCapture = "capture.png";
 inline constexpr std::string_view kFrame = "frame.png";
 inline constexpr std::string_view kBlackBand = "black.png";
+// The buttons' node names, by which scripts find them wherever banner scaling has moved them on screen.
+inline constexpr std::string_view kHomeName = "home";
+inline constexpr std::string_view kNextName = "next";
+inline constexpr std::string_view kCaptureName = "capture";
 
 // --- Particles
 // ----------------------------------------------------------------------------------------------
