@@ -4,6 +4,9 @@
 #include <png.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 namespace testsupport {
@@ -14,6 +17,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         {
             std::unique_lock lock(mutex_);
             ++hits_[request.path];
+            released_.wait_for(lock, std::chrono::seconds(10), [this] { return !holding_ || stopping_; });
             auto it = routes_.find(request.path);
             if (it == routes_.end()) {
                 response.status = 404;
@@ -50,7 +54,18 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         }
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ < 0) throw std::runtime_error("loopback server: cannot bind a port on 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() only ends a server whose loop has started: one stopped before that would never return, and
+    // the destructor would wait for it forever. So the server is running when the constructor returns.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "loopback server: still not running after 10 s\n");
+            std::abort(); // its thread holds this object: there is no clean way back
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -66,6 +81,19 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::route(const std::string& path, Route route) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(route);
+}
+
+void LoopbackServer::hold() {
+    std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void LoopbackServer::release() {
+    {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+    }
+    released_.notify_all();
 }
 
 std::string LoopbackServer::base() const {

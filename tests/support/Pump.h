@@ -1,8 +1,9 @@
-// Waiting for network answers in tests: frames are run (the director drains the main-thread queue each
-// frame) until a condition holds. The wall clock only bounds the wait; no result depends on it.
+// Waiting for network answers in tests: the main-thread queue is drained (as the director does at the start
+// of every frame) until a condition holds. No frame runs while waiting, so the game's clock stands still
+// however long the answers take; the wall clock only bounds the wait.
 #pragma once
 
-#include "platform/Director.h"
+#include "core/MainThreadQueue.h"
 
 #include <chrono>
 #include <functional>
@@ -10,12 +11,11 @@
 
 namespace testsupport {
 
-// Runs frames until `done()` is true; false if it is still false after `limitSeconds` of real time.
+// Runs the posted work until `done()` is true; false if it is still false after `limitSeconds` of real time.
 inline bool pumpUntil(const std::function<bool()>& done, double limitSeconds = 30) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!done()) {
+    for (rt::MainThreadQueue::instance().drain(); !done(); rt::MainThreadQueue::instance().drain()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        rt::Director::instance().mainLoop(1.0 / 30);
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // poll interval only
     }
     return true;

@@ -348,9 +348,11 @@ TEST_F(PromotionDialog, TheDialogIsThereAtOnceAndTheAnswerDecides) {
         SCOPED_TRACE(c.what);
         stage.settings().setStringForKey(keys::kRulesExitMetaResponce, kFourApps);
         server.route(kExitPath, {.body = kFourApps, .fault = c.answer});
+        server.hold();
         exitMenu* dialog = addDialog(stage);
         ASSERT_NE(dialog->dialog(), nullptr) << "built from the stored rules";
         EXPECT_EQ(dialog->dialog()->getSourceFile(), "exitMenuLand.csb");
+        server.release();
         ASSERT_TRUE(stage.settle());
         EXPECT_EQ(dialog->dialog()->getSourceFile(), c.after);
         dialog->removeFromParent();

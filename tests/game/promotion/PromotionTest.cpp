@@ -21,6 +21,7 @@ using testsupport::Fault;
 using testsupport::makePng;
 using testsupport::pumpUntil;
 using testsupport::Route;
+using testsupport::timeLimitFor;
 
 namespace fs = std::filesystem;
 
@@ -58,11 +59,12 @@ protected:
             s.setBoolForKey(key, false);
     }
 
-    std::unique_ptr<Promotion> makePromotion(std::string base = {}) {
+    // `timeLimit`: of every document and picture transfer.
+    std::unique_ptr<Promotion> makePromotion(std::string base = {}, double timeLimit = timeLimitFor({})) {
         return std::make_unique<Promotion>(PromotionConfig{.serverBase = base.empty() ? server.base() : base,
                                                            .privacyPage = "https://example.org/privacy",
-                                                           .documentTimeoutSeconds = 0.5,
-                                                           .pictureTimeoutSeconds = 0.5});
+                                                           .documentTimeoutSeconds = timeLimit,
+                                                           .pictureTimeoutSeconds = timeLimit});
     }
 
     // Runs the game until no document answer and no picture batch is outstanding.
@@ -185,7 +187,7 @@ TEST_F(PromotionTest, WhenTheDocumentsFailTheDefaultsStay) {
         server.route(kExitPath, f.route);
         server.route(kStartPath, f.route);
         TraceRecorder http("http");
-        auto promotion = makePromotion();
+        auto promotion = makePromotion({}, timeLimitFor(f.route));
         promotion->callForLinks();
         settle(*promotion);
         ASSERT_EQ(http.events.size(), 2u);
@@ -230,7 +232,7 @@ TEST_F(PromotionTest, AFailedPictureIsNeverUsed) {
         server.route(kStartPath, {.body = startDoc});
         server.route("/exit.png", f.route);
         TraceRecorder downloads("download");
-        auto promotion = makePromotion();
+        auto promotion = makePromotion({}, timeLimitFor(f.route));
         promotion->callForLinks();
         settle(*promotion);
 

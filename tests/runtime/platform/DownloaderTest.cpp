@@ -110,8 +110,9 @@ TEST_F(DownloaderTest, AFileReplacesTheOldOneOnlyWhenCompleteAndValid) {
         fs::path target = dir.path() / c.fileName;
         std::ofstream(target, std::ios::binary) << "old";
 
-        rt::Downloader downloader(
-            {.connectTimeoutSeconds = 4, .totalTimeoutSeconds = 0.5, .limits = c.limits});
+        rt::Downloader downloader({.connectTimeoutSeconds = 4,
+                                   .totalTimeoutSeconds = testsupport::timeLimitFor(c.route),
+                                   .limits = c.limits});
         Reports reports;
         listen(downloader, reports, "batch");
         TraceRecorder trace("download");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -68,11 +69,12 @@ TEST_F(HttpClientTest, AnswersCarryStatusAndBodyAndFaultsBecomeErrors) {
         std::string path = "/doc/" + std::to_string(index++);
         server.route(path, c.route);
         TraceRecorder http("http");
-        std::optional<rt::HttpResponse> answer = fetch({.url = server.url(path),
-                                                        .tag = "Get Response",
-                                                        .connectTimeoutSeconds = 4,
-                                                        .totalTimeoutSeconds = 0.5,
-                                                        .maxBodyBytes = c.maxBody});
+        std::optional<rt::HttpResponse> answer =
+            fetch({.url = server.url(path),
+                   .tag = "Get Response",
+                   .connectTimeoutSeconds = 4,
+                   .totalTimeoutSeconds = testsupport::timeLimitFor(c.route),
+                   .maxBodyBytes = c.maxBody});
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->tag, "Get Response");
         EXPECT_EQ(answer->succeeded, c.succeeded) << answer->error;
@@ -132,9 +134,10 @@ public:
         sink("late answer");
         return {.status = 200, .error = {}};
     }
-    void waitStarted(int count) {
+    // False if fewer than `count` transfers have started within ten seconds.
+    bool waitStarted(int count) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return started_ >= count; });
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return started_ >= count; });
     }
     void open() {
         std::lock_guard lock(mutex_);
@@ -165,7 +168,7 @@ TEST_F(HttpClientTest, ShutdownAndCancelDropPendingAnswersAndTheClientStaysUsabl
     rt::HttpClient::RequestId first = client.send({.url = "http://127.0.0.1:9/a", .onResponse = count});
     client.send({.url = "http://127.0.0.1:9/b", .onResponse = count});
     client.send({.url = "http://127.0.0.1:9/c", .onResponse = count});
-    gate->waitStarted(3);
+    ASSERT_TRUE(gate->waitStarted(3));
     client.cancel(first);
     EXPECT_FALSE(client.isPending(first));
     client.shutdown();
