@@ -35,7 +35,8 @@
 
 namespace {
 
-// One GL context for the process: made by the first player that needs one, kept for the next ones.
+// One GL context for the process: set up by the first player, kept for the next ones. A window's context is
+// made at once; the offscreen one only when something first draws or reads pixels.
 rt::SdlWindow* attachRenderer(bool headless) {
     static bool tried = false;
     static rt::SdlWindow* window = nullptr;
@@ -52,10 +53,12 @@ rt::SdlWindow* attachRenderer(bool headless) {
             rt::log("window: cannot open (%s); drawing offscreen", error.c_str());
         }
     }
-    if (auto offscreen = rt::EglOffscreenContext::create(error))
-        renderer.attach(std::move(offscreen));
-    else
-        rt::log("renderer: no offscreen GL (%s); nothing is drawn", error.c_str());
+    renderer.attachOnDemand([]() -> std::unique_ptr<rt::RenderContext> {
+        std::string why;
+        auto offscreen = rt::EglOffscreenContext::create(why);
+        if (!offscreen) rt::log("renderer: no offscreen GL (%s); nothing is drawn", why.c_str());
+        return offscreen;
+    });
     return nullptr;
 }
 

@@ -38,7 +38,7 @@ std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height, Size v
 }
 
 RenderTarget::~RenderTarget() {
-    if (!Renderer::instance().isReady()) return;
+    if (!Renderer::instance().hasContext()) return;
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
 }

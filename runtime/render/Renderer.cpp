@@ -64,7 +64,24 @@ Renderer& Renderer::instance() {
     return *renderer;
 }
 
+void Renderer::attachOnDemand(ContextMaker make) {
+    ready_ = false;
+    frame_.reset();
+    context_.reset();
+    makeContext_ = std::move(make);
+}
+
+bool Renderer::isReady() {
+    if (makeContext_) {
+        ContextMaker make = std::move(makeContext_);
+        makeContext_ = nullptr;
+        attach(make());
+    }
+    return ready_;
+}
+
 bool Renderer::attach(std::unique_ptr<RenderContext> context) {
+    makeContext_ = nullptr;
     ready_ = false;
     frame_.reset();
     context_ = std::move(context);
@@ -135,7 +152,7 @@ void Renderer::flushBatch() {
 }
 
 void Renderer::execute(RenderQueue& queue) {
-    if (!ready_) {
+    if (!isReady()) {
         queue.clear();
         return;
     }
@@ -193,7 +210,7 @@ void Renderer::execute(RenderQueue& queue) {
 }
 
 void Renderer::drawFrame(Scene* running, Scene* outgoing) {
-    if (!ready_ || !context_->makeCurrent()) return;
+    if (!isReady() || !context_->makeCurrent()) return;
     stats_ = {};
     Director& director = Director::instance();
     Size frameSize = director.getFrameSize();
@@ -280,7 +297,7 @@ void Renderer::presentToWindow() {
 }
 
 bool Renderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
-    if (!ready_ || !out || w <= 0 || h <= 0) return false;
+    if (!isReady() || !out || w <= 0 || h <= 0) return false;
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
     return glGetError() == GL_NO_ERROR;
 }
@@ -299,7 +316,7 @@ bool Renderer::readFrame(int& width, int& height, std::vector<uint8_t>& rgba) {
 }
 
 bool Renderer::writeFrame(const std::string& path, std::string& error) {
-    if (!ready_) {
+    if (!isReady()) {
         error =
             "no GL renderer on this machine (EGL could not be initialised), so there is no frame to write";
         return false;
@@ -321,7 +338,7 @@ bool Renderer::writeFrame(const std::string& path, std::string& error) {
 }
 
 void Renderer::captureNextFrame(const std::string& file, std::function<void(bool, const std::string&)> done) {
-    if (ready_) {
+    if (isReady()) {
         captures_.push_back({file, std::move(done)});
         return;
     }

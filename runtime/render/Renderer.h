@@ -5,6 +5,10 @@
 //
 // Without a context (no EGL on the machine) the renderer is not ready: queues are dropped, frames draw
 // nothing, read-back and captures fail, and the game goes on.
+//
+// A headless platform may hand over a way to make the context instead of the context itself: then nothing
+// is spent on GL (start-up time, the driver's memory) until something first needs it, such as a frame that
+// is drawn, a render target, a pixel read-back or a capture.
 #pragma once
 
 #include "core/Geometry.h"
@@ -27,7 +31,13 @@ public:
 
     // Takes the context, makes it current and sets up GL; false (and one log line) when it cannot.
     bool attach(std::unique_ptr<RenderContext> context);
-    bool isReady() const { return ready_; }
+    // Keeps `make` to call, and attach what it returns, the first time isReady() is asked.
+    using ContextMaker = std::function<std::unique_ptr<RenderContext>()>;
+    void attachOnDemand(ContextMaker make);
+    // Whether GL can be used; makes the context first when it was left to be made on demand.
+    bool isReady();
+    // Whether a context is in use now, without making one (for releasing GL objects).
+    bool hasContext() const { return ready_; }
     RenderContext* context() const { return context_.get(); }
 
     // Runs a queue now, into whatever target is current (the frame target outside a begin/end), and
@@ -77,6 +87,7 @@ private:
     void presentToWindow();
 
     std::unique_ptr<RenderContext> context_;
+    ContextMaker makeContext_;
     bool ready_ = false;
     Overlay overlay_;
     std::shared_ptr<RenderTarget> frame_;

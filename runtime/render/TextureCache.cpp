@@ -14,7 +14,7 @@ Texture::Texture(std::string file_, std::string fullPath_, int width, int height
       rgba_(std::move(rgba)) {}
 
 Texture::~Texture() {
-    if (name_ && Renderer::instance().isReady()) glDeleteTextures(1, &name_);
+    if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
 }
 
 unsigned Texture::glName() {
