@@ -267,6 +267,7 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
         presentToWindow();
         context_->present();
     }
+    context_->endFrame();
 }
 
 void Renderer::presentToWindow() {
