@@ -227,9 +227,11 @@ bool Player::shot(const std::string& file, std::string& error) {
         error = "shot " + file + ": no GL renderer (EGL could not be initialised), so there is no frame";
         return false;
     }
-    if (!renderer.frameTarget() || config_.drawOnDemand) {
-        // Nothing drawn yet (or not this frame): draw the current state without advancing time.
+    if (!renderer.holdsFrame() || config_.drawOnDemand) {
+        // The last frame is not at hand (not drawn, or drawn straight into the window): draw the current
+        // state again without advancing time, into the frame target.
         rt::Director& director = rt::Director::instance();
+        renderer.holdNextFrame();
         renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
     }
     if (!renderer.writeFrame(file, error)) {

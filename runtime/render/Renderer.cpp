@@ -67,6 +67,7 @@ Renderer& Renderer::instance() {
 void Renderer::attachOnDemand(ContextMaker make) {
     ready_ = false;
     frame_.reset();
+    base_ = nullptr;
     context_.reset();
     makeContext_ = std::move(make);
 }
@@ -84,6 +85,7 @@ bool Renderer::attach(std::unique_ptr<RenderContext> context) {
     makeContext_ = nullptr;
     ready_ = false;
     frame_.reset();
+    base_ = nullptr;
     context_ = std::move(context);
     if (!context_ || !context_->makeCurrent()) {
         log("renderer: no GL context; nothing is drawn");
@@ -121,7 +123,7 @@ void Renderer::pushTarget(const RenderTarget* target) {
 
 void Renderer::popTarget() {
     if (!targets_.empty()) targets_.pop_back();
-    bindTarget(targets_.empty() ? frame_.get() : targets_.back());
+    bindTarget(targets_.empty() ? base_ : targets_.back());
 }
 
 void Renderer::flushBatch() {
@@ -156,7 +158,7 @@ void Renderer::execute(RenderQueue& queue) {
         queue.clear();
         return;
     }
-    if (targets_.empty()) bindTarget(frame_.get());
+    if (targets_.empty()) bindTarget(base_);
     Batch& b = batch();
     const std::vector<Vertex>& vertices = queue.vertices();
     for (const RenderQueue::Command& c : queue.sorted()) {
@@ -213,16 +215,29 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
     if (!isReady() || !context_->makeCurrent()) return;
     stats_ = {};
     Director& director = Director::instance();
-    Size frameSize = director.getFrameSize();
-    int width = std::max(1, static_cast<int>(frameSize.width));
-    int height = std::max(1, static_cast<int>(frameSize.height));
-    if (!frame_ || frame_->width() != width || frame_->height() != height)
-        frame_ = RenderTarget::create(width, height, director.getDesignSize());
-    if (!frame_) return;
+    // Straight into the window, unless something reads this frame back (a capture, a shot): then into the
+    // frame target, which is then copied to the window.
+    bool direct = context_->hasWindow() && captures_.empty() && !holdNextFrame_;
+    holdNextFrame_ = false;
+    frameHeld_ = false;
+    if (direct) {
+        base_ = nullptr;
+    } else {
+        Size frameSize = director.getFrameSize();
+        int width = std::max(1, static_cast<int>(frameSize.width));
+        int height = std::max(1, static_cast<int>(frameSize.height));
+        if (!frame_ || frame_->width() != width || frame_->height() != height)
+            frame_ = RenderTarget::create(width, height, director.getDesignSize());
+        if (!frame_) return;
+        base_ = frame_.get();
+    }
 
     static RenderQueue queue;
     queue.clear();
-    frame_->beginWithClear(queue, {0, 0, 0, 255});
+    queue.addBarrier([this] {
+        bindTarget(base_);
+        clear({0, 0, 0, 255});
+    });
     Scene* shown = outgoing && director.getTransitionProgress() < 0.5 ? outgoing : running;
     if (shown) shown->visit(queue, AffineTransform::identity(), 255, kWhite);
     if (float darkness = director.getTransitionDarkness(); darkness > 0) {
@@ -237,9 +252,8 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
         queue.addQuad(0, {Texture::white().get(), ShaderProgram::standard().get(), BlendFunc::kPremultiplied},
                       quad);
     }
-    frame_->end(queue);
     execute(queue);
-    frameDrawn_ = true;
+    frameHeld_ = !direct;
 
     std::vector<Capture> captures;
     captures.swap(captures_);
@@ -257,25 +271,31 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
 
     if (overlay_) {
         queue.clear();
-        frame_->begin(queue);
         overlay_(queue, director.getDesignSize());
-        frame_->end(queue);
         execute(queue);
     }
 
     if (context_->hasWindow()) {
-        presentToWindow();
+        if (!direct) presentToWindow();
         context_->present();
     }
     context_->endFrame();
+}
+
+void Renderer::clear(Color4B colour) {
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, colour.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 void Renderer::presentToWindow() {
     // The frame target, stretched over the whole drawable.
     Size d = Director::instance().getDesignSize();
     bindTarget(nullptr);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clear({0, 0, 0, 255});
     Batch& b = batch();
     b.vertices = {{0, 0, 255, 255, 255, 255, 0, 0},
                   {d.width, 0, 255, 255, 255, 255, 1, 0},
@@ -304,7 +324,7 @@ bool Renderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
 }
 
 bool Renderer::readFrame(int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!ready_ || !frame_ || !frameDrawn_) return false;
+    if (!ready_ || !frame_ || !frameHeld_) return false;
     width = frame_->width();
     height = frame_->height();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
@@ -322,7 +342,7 @@ bool Renderer::writeFrame(const std::string& path, std::string& error) {
             "no GL renderer on this machine (EGL could not be initialised), so there is no frame to write";
         return false;
     }
-    if (!frame_ || !frameDrawn_) {
+    if (!frame_ || !frameHeld_) {
         error = "no frame has been drawn yet";
         return false;
     }
