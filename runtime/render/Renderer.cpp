@@ -46,6 +46,49 @@ Batch& batch() {
     return b;
 }
 
+// Whether the quad at `v` (four corners, as queued) is an axis-aligned rectangle covering all of `view`.
+bool coversView(const Vertex* v, Size view) {
+    float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
+          maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+          maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    bool axisAligned = v[0].x == v[2].x && v[1].x == v[3].x && v[0].y == v[1].y && v[2].y == v[3].y;
+    return axisAligned && minX <= 0 && minY <= 0 && maxX >= view.width && maxY >= view.height;
+}
+
+// The geometry of one segment that need not be drawn: what the segment's last opaque quad of the standard
+// program covering the whole view paints over. It reaches back to the last custom command before that
+// quad (a custom command may change what a draw touches), and ends at the quad itself: command `cover`,
+// vertex `coverVertex` within it. Empty (from == cover) when there is no such quad.
+struct Hidden {
+    size_t from = 0, cover = 0;
+    uint32_t coverVertex = 0;
+    bool contains(size_t command) const { return command >= from && command < cover; }
+};
+
+Hidden hiddenInSegment(const std::vector<RenderQueue::Command>& commands, size_t first,
+                       const std::vector<Vertex>& vertices, Size view) {
+    Hidden hidden{first, first, 0};
+    size_t floor = first;
+    const ShaderProgram* standard = ShaderProgram::standard().get();
+    for (size_t i = first; i < commands.size() && commands[i].segment == commands[first].segment; ++i) {
+        const RenderQueue::Command& c = commands[i];
+        if (c.kind == RenderQueue::Kind::Custom || c.kind == RenderQueue::Kind::Barrier) {
+            floor = i + 1;
+            continue;
+        }
+        if (c.kind != RenderQueue::Kind::Quads || !(c.material.blend == BlendFunc::kDisable) ||
+            c.material.program != standard)
+            continue;
+        for (uint32_t q = c.vertexCount; q >= 4; q -= 4)
+            if (coversView(vertices.data() + c.firstVertex + q - 4, view)) {
+                hidden = {floor, i, q - 4};
+                break;
+            }
+    }
+    return hidden;
+}
+
 void orthographic(float* m, Size view) {
     std::memset(m, 0, 16 * sizeof(float));
     m[0] = 2 / view.width;
@@ -107,12 +150,14 @@ void Renderer::bindTarget(const RenderTarget* target) {
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
         glViewport(0, 0, target->width(), target->height());
-        orthographic(projection_, target->viewSize());
+        view_ = target->viewSize();
+        orthographic(projection_, view_);
     } else {
         Size size = context_ ? context_->drawableSize() : Size{};
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<int>(size.width), static_cast<int>(size.height));
-        orthographic(projection_, Director::instance().getDesignSize());
+        view_ = Director::instance().getDesignSize();
+        orthographic(projection_, view_);
     }
 }
 
@@ -144,8 +189,14 @@ void Renderer::flushBatch() {
         pointAttributesAtVertices();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glBlendFunc(m.blend.src, m.blend.dst);
+        // Replacing needs no blending at all: the rasteriser then never reads what is there.
+        bool replace = m.blend == BlendFunc::kDisable;
+        if (replace)
+            glDisable(GL_BLEND);
+        else
+            glBlendFunc(m.blend.src, m.blend.dst);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        if (replace) glEnable(GL_BLEND);
         ++stats_.drawCalls;
         stats_.vertices += static_cast<int>(b.vertices.size());
     }
@@ -161,17 +212,24 @@ void Renderer::execute(RenderQueue& queue) {
     if (targets_.empty()) bindTarget(base_);
     Batch& b = batch();
     const std::vector<Vertex>& vertices = queue.vertices();
-    for (const RenderQueue::Command& c : queue.sorted()) {
+    const std::vector<RenderQueue::Command>& commands = queue.sorted();
+    Hidden hidden;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const RenderQueue::Command& c = commands[i];
+        // A segment starts once the barrier before it has run, so the view it draws into is known.
+        if (i == 0 || c.segment != commands[i - 1].segment)
+            hidden = hiddenInSegment(commands, i, vertices, view_);
         switch (c.kind) {
         case RenderQueue::Kind::Quads:
         case RenderQueue::Kind::Triangles: {
+            if (hidden.contains(i)) break;
             if (!(b.material == c.material) || b.vertices.size() + c.vertexCount > kMaxBatchVertices) {
                 flushBatch();
                 b.material = c.material;
             }
             const Vertex* v = vertices.data() + c.firstVertex;
             // Long runs are split so that one batch never outgrows 16-bit indices.
-            for (uint32_t done = 0; done < c.vertexCount;) {
+            for (uint32_t done = i == hidden.cover ? hidden.coverVertex : 0; done < c.vertexCount;) {
                 uint32_t room = static_cast<uint32_t>(kMaxBatchVertices - b.vertices.size());
                 uint32_t step = c.kind == RenderQueue::Kind::Quads ? 4 : 3;
                 uint32_t n = std::min(c.vertexCount - done, room / step * step);

@@ -103,6 +103,7 @@ private:
     bool holdNextFrame_ = false;
     std::vector<const RenderTarget*> targets_;
     float projection_[16] = {};
+    Size view_; // the design points the bound target shows
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Stats stats_;
     struct Capture {

@@ -11,7 +11,11 @@ namespace rt {
 Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::vector<uint8_t> rgba)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
       size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
-      rgba_(std::move(rgba)) {}
+      rgba_(std::move(rgba)) {
+    opaque_ = !rgba_.empty();
+    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
+        opaque_ = rgba_[i] == 255;
+}
 
 Texture::~Texture() {
     if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);

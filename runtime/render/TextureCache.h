@@ -24,6 +24,8 @@ public:
     const std::string fullPath; // where it was found
     const Size size;            // in pixels (one pixel is one design point)
 
+    // No pixel of the picture is transparent at all.
+    bool isOpaque() const { return opaque_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     // The GL texture name, uploading the picture first if needed; 0 when there is no GL context.
@@ -36,6 +38,7 @@ private:
     int width_, height_;
     std::vector<uint8_t> rgba_;
     unsigned name_ = 0;
+    bool opaque_ = false;
 };
 
 class TextureCache {

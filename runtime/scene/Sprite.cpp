@@ -70,7 +70,12 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
         Vec2 p = world.apply({fx * content.width, fy * content.height});
         quad[i] = {p.x, p.y, r, g, b, opacity, lerp(u0, u1, fx), lerp(vBottom, vTop, fy)};
     }
-    queue.addQuad(getGlobalZOrder(), {texture_.get(), program_.get(), blend_}, quad);
+    // An opaque picture drawn fully opaque with the standard program covers what is under it: no blending.
+    BlendFunc blend = blend_;
+    if (blend == BlendFunc::kPremultiplied && opacity == 255 && texture_->isOpaque() &&
+        program_ == ShaderProgram::standard())
+        blend = BlendFunc::kDisable;
+    queue.addQuad(getGlobalZOrder(), {texture_.get(), program_.get(), blend}, quad);
 }
 
 } // namespace rt
