@@ -2,13 +2,15 @@
 // solid-colour 64 x 64 pictures (sprite i shows picture i mod 20, so consecutive sprites never share one),
 // each moving, fading and scaling for ever with linear timing; a fixed step of 1/30 s, no frame cap.
 //
-//   lumora_sprites MODE [--frames N] [--empty]
+//   lumora_sprites MODE [--frames N] [--empty] [--no-atlas]
 //     MODE: update (no drawing), window (drawn into a window), offscreen (drawn every frame, no window)
 //     --empty: the same run with no sprites, for the net figures
+//     --no-atlas: the pictures are not put on an atlas page by the pack tool first
 //
 // Prints one line of key=value figures: CPU and wall time of the frame loop and per frame, the time from
 // process start to the first frame shown, draw calls of the last frame, resident memory after 100 frames
 // and at the peak.
+#include "AtlasPacker.h"
 #include "Player.h"
 #include "ProcessStats.h"
 #include "action/ActionInterval.h"
@@ -42,8 +44,8 @@ std::vector<std::string> writePictures(const std::string& dir) {
             rgba[p + 2] = static_cast<uint8_t>((t * 67) % 256);
             rgba[p + 3] = 255;
         }
-        files.push_back(dir + "/sprite" + std::to_string(t) + ".png");
-        rt::writePng(files.back(), kPictureSide, kPictureSide, rgba.data(), false);
+        files.push_back("sprite" + std::to_string(t) + ".png");
+        rt::writePng(dir + "/" + files.back(), kPictureSide, kPictureSide, rgba.data(), false);
     }
     return files;
 }
@@ -86,12 +88,14 @@ int main(int argc, char** argv) {
     }
     std::string mode = argv[1];
     int frames = 3000;
-    bool empty = false;
+    bool empty = false, atlas = true;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--empty") == 0)
             empty = true;
+        else if (std::strcmp(argv[i], "--no-atlas") == 0)
+            atlas = false;
     }
     if (mode != "update" && mode != "window" && mode != "offscreen") {
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
@@ -101,11 +105,18 @@ int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("lumora-sprites-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::vector<std::string> pictures = writePictures(dir.string());
+    atlas::Result packed;
+    std::string error;
+    if (atlas && !atlas::packFolder(dir.string(), {}, packed, error)) {
+        std::fprintf(stderr, "atlas: %s\n", error.c_str());
+        return 1;
+    }
 
     PlayerConfig config;
     config.headless = mode != "window";
     config.drawOnDemand = mode == "update";
     config.dataDir = (dir / "data").string();
+    config.assetsDir = dir.string(); // the pictures, and their atlas
     Player player(config);
     if (mode == "window" && !player.hasWindow()) {
         std::fprintf(stderr, "the window did not open\n");

@@ -51,11 +51,12 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
                       Rect part) {
     if (!texture_ || !program_ || opacity == 0 || part.size.width <= 0 || part.size.height <= 0) return;
     Size content = getContentSize();
-    float tw = texture_->size.width, th = texture_->size.height;
-    if (tw <= 0 || th <= 0) return;
+    if (texture_->size.width <= 0 || texture_->size.height <= 0) return;
     // Texture coordinates: v runs down the picture (rows are stored top first).
-    float u0 = textureRect_.minX() / tw, u1 = textureRect_.maxX() / tw;
-    float vTop = textureRect_.minY() / th, vBottom = textureRect_.maxY() / th;
+    Vec2 topLeft = texture_->texCoord(textureRect_.minX(), textureRect_.minY());
+    Vec2 bottomRight = texture_->texCoord(textureRect_.maxX(), textureRect_.maxY());
+    float u0 = topLeft.x, u1 = bottomRight.x;
+    float vTop = topLeft.y, vBottom = bottomRight.y;
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(vTop, vBottom);
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
@@ -75,7 +76,7 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
     if (blend == BlendFunc::kPremultiplied && opacity == 255 && texture_->isOpaque() &&
         program_ == ShaderProgram::standard())
         blend = BlendFunc::kDisable;
-    queue.addQuad(getGlobalZOrder(), {texture_.get(), program_.get(), blend}, quad);
+    queue.addQuad(getGlobalZOrder(), {texture_->drawnTexture(), program_.get(), blend}, quad);
 }
 
 } // namespace rt
