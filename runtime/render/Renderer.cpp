@@ -189,6 +189,7 @@ void Renderer::flushBatch() {
         pointAttributesAtVertices();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
+        m.texture->setNearest(m.nearest);
         // Replacing needs no blending at all: the rasteriser then never reads what is there.
         bool replace = m.blend == BlendFunc::kDisable;
         if (replace)

@@ -33,6 +33,15 @@ Vec2 Texture::texCoord(float x, float y) const {
     return {(origin_.x + x) / page_->size.width, (origin_.y + y) / page_->size.height};
 }
 
+void Texture::setNearest(bool nearest) {
+    if (page_) return page_->setNearest(nearest);
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 unsigned Texture::glName() {
     if (page_) return page_->glName();
     if (name_ || !Renderer::instance().isReady()) return name_;

@@ -37,6 +37,8 @@ public:
     int pixelsHigh() const { return height_; }
     // The GL texture name, uploading the picture first if needed; 0 when there is no GL context.
     unsigned glName();
+    // Sets the bound texture (this one) to sample the nearest texel or smoothly, if it does not already.
+    void setNearest(bool nearest);
     // The texture drawing binds: the atlas page, or this picture itself.
     Texture* drawnTexture() { return page_ ? page_.get() : this; }
     // Texture coordinates in the drawn texture of the point (x, y) of this picture, in pixels from its
@@ -50,6 +52,7 @@ private:
     int width_, height_;
     std::vector<uint8_t> rgba_;
     unsigned name_ = 0;
+    bool nearest_ = false;
     bool opaque_ = false;
     std::shared_ptr<Texture> page_; // set for a region of an atlas page
     Vec2 origin_;                   // the region's top-left corner in the page

@@ -1,6 +1,7 @@
 #include "scene/Sprite.h"
 
 #include "core/Trace.h"
+#include "platform/Director.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 
@@ -43,6 +44,25 @@ void Sprite::setTextureRect(Rect rect) {
     setContentSize(rect.size);
 }
 
+namespace {
+
+bool whole(float v) {
+    return std::abs(v - std::round(v)) < 1e-3f;
+}
+
+// Whether the quad shows its texels one for one on pixel centres: not scaled, turned or skewed, on whole
+// pixels, with design points the size of pixels.
+bool texelForPixel(const AffineTransform& world, const Vertex (&quad)[4]) {
+    const Director& director = Director::instance();
+    if (world.a != 1 || world.b != 0 || world.c != 0 || world.d != 1) return false;
+    if (director.getScaleX() != 1 || director.getScaleY() != 1) return false;
+    for (const Vertex& v : quad)
+        if (!whole(v.x) || !whole(v.y)) return false;
+    return true;
+}
+
+} // namespace
+
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) {
     drawPart(queue, world, opacity, color, {0, 0, 1, 1});
 }
@@ -76,7 +96,11 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
     if (blend == BlendFunc::kPremultiplied && opacity == 255 && texture_->isOpaque() &&
         program_ == ShaderProgram::standard())
         blend = BlendFunc::kDisable;
-    queue.addQuad(getGlobalZOrder(), {texture_->drawnTexture(), program_.get(), blend}, quad);
+    bool wholeTexels = whole(textureRect_.minX()) && whole(textureRect_.minY()) &&
+                       whole(textureRect_.size.width) && whole(textureRect_.size.height);
+    queue.addQuad(
+        getGlobalZOrder(),
+        {texture_->drawnTexture(), program_.get(), blend, wholeTexels && texelForPixel(world, quad)}, quad);
 }
 
 } // namespace rt

@@ -293,6 +293,45 @@ TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) 
     }
 }
 
+TEST_F(RendererTest, OnlySpritesDrawnTexelForPixelLoseTheirSmoothEdges) {
+    // 2 x 1: a red texel and a green one. Smooth sampling blends them across the middle of the sprite.
+    std::string pair =
+        test::writePicture(dir_, "pair.png", 2, 1, [](int x, int) { return x == 0 ? kRed : kGreen; });
+    struct Case {
+        const char* name;
+        std::function<void(rt::Sprite&)> setup;
+        bool blended; // whether some pixel of the sprite mixes red and green
+    };
+    const std::vector<Case> cases = {
+        {"scale 1 on whole pixels", [](rt::Sprite&) {}, false},
+        {"scaled", [](rt::Sprite& s) { s.setScale(8, 1); }, true},
+        {"on half a pixel", [](rt::Sprite& s) { s.setPositionX(100.5f); }, true},
+        {"turned",
+         [](rt::Sprite& s) {
+             s.setRotation(90);
+             s.setScale(8, 8);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        auto s = rt::Sprite::create(pair);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(100, 100);
+        c.setup(*s);
+        root()->addChild(std::move(s));
+        drawFrame();
+        bool mixed = false;
+        for (int x = 96; x < 120; ++x)
+            for (int y = 92; y < 110; ++y) {
+                rt::Color4B p = pixel(x, y);
+                mixed = mixed || (p.r > 20 && p.g > 20);
+            }
+        EXPECT_EQ(mixed, c.blended);
+    }
+}
+
 TEST_F(RendererTest, BarriersKeepTheirPlaceWhileGlobalZSortsAroundThem) {
     rt::RenderQueue queue;
     std::vector<std::string> order;
