@@ -130,6 +130,8 @@ Player::~Player() {
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
     rt::Director::instance().setExitHandler(nullptr);
+    // The frame renderer points at this player; frames run after it (by a test) draw nothing.
+    rt::Director::instance().setFrameRenderer(nullptr);
     rt::Director::instance().reset();
 }
 
@@ -144,6 +146,7 @@ void Player::frame() {
     if (!window_) {
         director.mainLoop();
         host_->update(time());
+        frameEnded();
         if (config_.realtime) pace();
         return;
     }
@@ -162,6 +165,7 @@ void Player::frame() {
         director.setFrameSize(drawable);
     director.mainLoop();
     host_->update(time());
+    frameEnded();
     pace();
 }
 
@@ -174,6 +178,11 @@ void Player::pace() {
     if (nextFrameNs_ == 0 || now - nextFrameNs_ > interval.count()) nextFrameNs_ = now;
     nextFrameNs_ += interval.count();
     std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(nextFrameNs_)));
+}
+
+void Player::frameEnded() {
+    for (const auto& hook : frameEndHooks_)
+        hook();
 }
 
 void Player::frames(int64_t count) {

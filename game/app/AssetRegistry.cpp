@@ -1,8 +1,7 @@
 #include "app/AssetRegistry.h"
 
-#include "activities/cake/CakeAssets.h"
-#include "activities/frame/FrameAssets.h"
-#include "activities/invitation/InvitationAssets.h"
+#include "activities/frame/ActivityTable.h"
+#include "app/ActivityRegistry.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
 #include "frontend/LevelUpAssets.h"
@@ -11,20 +10,28 @@
 #include "frontend/SplashAssets.h"
 #include "promotion/PromotionAssets.h"
 
+#include <vector>
+
 namespace assets {
 
 namespace {
-// Every module that addresses assets by name.
+// Every module outside the activities that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,       &adBreakAssets::kManifest,    &frameAssets::kManifest,
-    &levelUpAssets::kManifest,   &splashAssets::kManifest,     &mainMenuAssets::kManifest,
-    &selectionAssets::kManifest, &cakeAssets::kManifest,       &exitMenuAssets::kManifest,
-    &mainAdAssets::kManifest,    &invitationAssets::kManifest,
+    &kitAssets::kManifest,       &adBreakAssets::kManifest,  &frameAssets::kManifest,
+    &levelUpAssets::kManifest,   &splashAssets::kManifest,   &mainMenuAssets::kManifest,
+    &selectionAssets::kManifest, &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
 };
 } // namespace
 
 std::span<const Manifest* const> allManifests() {
-    return kManifests;
+    // The activities' manifests come with their registry entries.
+    static const std::vector<const Manifest*> all = [] {
+        std::vector<const Manifest*> out(std::begin(kManifests), std::end(kManifests));
+        for (const ActivityEntry& activity : activityRegistry::entries())
+            out.push_back(activity.manifest);
+        return out;
+    }();
+    return all;
 }
 
 } // namespace assets

@@ -12,12 +12,8 @@ class Scene;
 
 inline constexpr int kSceneCount = 10;
 
-// The activity scene class of each scene number, in play order.
-inline constexpr std::array<std::string_view, kSceneCount> kActivityClasses = {
-    "GamePlaySceneDrawing",  "GamePlaySceneCackMake", "GamePlayScenePoolClean", "GamePlayScenePlanting",
-    "GamePlaySceneSpa",      "GamePlaySceneMakeUp",   "GamePlaySceneDressUp",   "GamePlaySceneHouseMake",
-    "GamePlaySceneModeling", "GamePlaySceneCanDress",
-};
+// The selection hub, where the home buttons lead and the last activity's next button.
+inline constexpr std::string_view kHubClass = "GamePlaySceneSelection";
 
 constexpr int activityNumberOf(int sceneNumber) {
     return sceneNumber + 1;

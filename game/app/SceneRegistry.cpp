@@ -1,7 +1,6 @@
 #include "app/SceneRegistry.h"
 
-#include "activities/cake/GamePlaySceneCackMake.h"
-#include "activities/invitation/GamePlaySceneDrawing.h"
+#include "app/ActivityRegistry.h"
 #include "app/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/GamePlaySceneSelection.h"
@@ -10,6 +9,8 @@
 #include "frontend/Splash.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
+
 namespace {
 
 struct SceneClass {
@@ -17,14 +18,12 @@ struct SceneClass {
     std::unique_ptr<rt::Scene> (*create)();
 };
 
-// Every scene class the game has, by name.
+// Every scene class outside the activities, by name; the activities come from their registry.
 const SceneClass kSceneClasses[] = {
     {"Policy", &Policy::createScene},
     {"Splash", &Splash::createScene},
     {"MainMenu", &MainMenu::createScene},
     {"GamePlaySceneSelection", &GamePlaySceneSelection::createScene},
-    {"GamePlaySceneDrawing", &GamePlaySceneDrawing::createScene},
-    {"GamePlaySceneCackMake", &GamePlaySceneCackMake::createScene},
 };
 
 using Factory = std::unique_ptr<rt::Scene> (*)();
@@ -35,11 +34,12 @@ std::vector<std::pair<std::string, Factory>>& added() {
     return classes;
 }
 
-Factory find(const std::string& className) {
+Factory find(std::string_view className) {
     for (const auto& [name, create] : added())
         if (name == className) return create;
     for (const SceneClass& c : kSceneClasses)
         if (className == c.name) return c.create;
+    if (const ActivityEntry* activity = activityRegistry::find(className)) return activity->createScene;
     return nullptr;
 }
 
@@ -47,20 +47,20 @@ Factory find(const std::string& className) {
 
 namespace sceneRegistry {
 
-std::unique_ptr<rt::Scene> create(const std::string& className) {
+std::unique_ptr<rt::Scene> create(std::string_view className) {
     Factory create = find(className);
     return create ? create() : nullptr;
 }
 
-void add(const std::string& className, Factory create) {
-    added().insert(added().begin(), {className, create});
+void add(std::string_view className, Factory create) {
+    added().insert(added().begin(), {std::string(className), create});
 }
 
-void remove(const std::string& className) {
+void remove(std::string_view className) {
     std::erase_if(added(), [&](const auto& c) { return c.first == className; });
 }
 
-bool has(const std::string& className) {
+bool has(std::string_view className) {
     return find(className) != nullptr;
 }
 
@@ -68,18 +68,22 @@ std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const SceneClass& c : kSceneClasses)
         out.emplace_back(c.name);
+    for (const ActivityEntry& activity : activityRegistry::entries())
+        out.emplace_back(activity.traits->className);
+    for (const auto& [name, create] : added())
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     return out;
 }
 
 } // namespace sceneRegistry
 
 bool isActivityBuilt(int sceneNumber) {
-    return isSceneNumber(sceneNumber) && sceneRegistry::has(std::string(kActivityClasses[sceneNumber]));
+    return isSceneNumber(sceneNumber) && sceneRegistry::has(activityClass(sceneNumber));
 }
 
 std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber) {
     if (isSceneNumber(sceneNumber)) {
-        std::string name(kActivityClasses[sceneNumber]);
+        const std::string_view name = activityClass(sceneNumber);
         if (sceneRegistry::has(name)) return sceneRegistry::create(name);
     }
     rt::log("activity %d is not built yet", sceneNumber);

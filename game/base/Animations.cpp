@@ -180,7 +180,7 @@ rt::Vec2 Animations::randomPoint(rt::Sprite* sprite) {
 }
 
 void Animations::initGLProgram(rt::Node* node) {
-    glProgram_ = rt::ShaderProgram::createWithStandardVertex(std::string(kitAssets::kBlurShader));
+    glProgram_ = rt::ShaderProgram::createWithStandardVertex(kitAssets::kBlurShader);
     if (!glProgram_) return;
     rt::Size size = node->getContentSize();
     glProgram_->setUniformVec2("resolution", {size.width, size.height});

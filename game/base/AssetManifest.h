@@ -31,13 +31,42 @@ struct NumberedFiles {
     std::string name(int k) const { return std::string(prefix) + std::to_string(k) + std::string(suffix); }
 };
 
+// Every name of a family, in order.
+template <class Fn> void forEachName(const NumberedFiles& family, Fn&& fn) {
+    if (!family.only.empty()) {
+        for (int k : family.only)
+            fn(family.name(k));
+    } else {
+        for (int k = family.first; k <= family.last; ++k)
+            fn(family.name(k));
+    }
+}
+
+// Two animations of one timeline where the code may play `replacing` while `replaced` still runs (one
+// timeline plays one animation at a time). Whatever `replaced` moves, `replacing` must key on its first
+// frame, or the node stays where the cut left it.
+struct Replacement {
+    std::string_view replaced;
+    std::string_view replacing;
+};
+
 // What the code needs from one scene file: node paths inside it (as rt::SceneFile::find resolves them)
-// and the names of timeline animations it plays.
+// and the names of timeline animations it plays, single or numbered ("ready_" 0..11 ""); and which of
+// them may replace another mid-way.
 struct SceneFileNeeds {
     std::string_view file;
     std::span<const std::string_view> nodes = {};
     std::span<const std::string_view> animations = {};
+    std::span<const NumberedFiles> animationFamilies = {};
+    std::span<const Replacement> replacements = {};
 };
+
+template <class Fn> void forEachAnimation(const SceneFileNeeds& s, Fn&& fn) {
+    for (std::string_view a : s.animations)
+        fn(std::string(a));
+    for (const NumberedFiles& family : s.animationFamilies)
+        forEachName(family, fn);
+}
 
 struct Manifest {
     std::string_view module;
@@ -50,15 +79,8 @@ struct Manifest {
 template <class Fn> void forEachFile(const Manifest& m, Fn&& fn) {
     for (std::string_view f : m.files)
         fn(std::string(f));
-    for (const NumberedFiles& family : m.families) {
-        if (!family.only.empty()) {
-            for (int k : family.only)
-                fn(family.name(k));
-        } else {
-            for (int k = family.first; k <= family.last; ++k)
-                fn(family.name(k));
-        }
-    }
+    for (const NumberedFiles& family : m.families)
+        forEachName(family, fn);
     for (const SceneFileNeeds& s : m.scenes)
         fn(std::string(s.file));
 }

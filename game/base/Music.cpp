@@ -23,7 +23,7 @@ Music::Music()
     audio().setBackgroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
 }
 
-void Music::playbackGroundMusic(const std::string& file) {
+void Music::playbackGroundMusic(std::string_view file) {
     if (musicOn_) audio().playBackgroundMusic(file, true);
 }
 
@@ -39,7 +39,7 @@ bool Music::isBackGroundMusicPlaying() const {
     return audio().isBackgroundMusicPlaying();
 }
 
-unsigned Music::playEffect(const std::string& file, bool loop) {
+unsigned Music::playEffect(std::string_view file, bool loop) {
     if (!effectsOn_) return 0;
     return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
@@ -52,7 +52,7 @@ void Music::stopAllEffect() {
     audio().stopAllEffects();
 }
 
-void Music::playEffectWithDelay(const std::string& file, float delay, rt::Node* layer) {
+void Music::playEffectWithDelay(std::string_view file, float delay, rt::Node* layer) {
     using namespace rt::actions;
     if (!layer) return;
     layer->runAction(sequence(wait(delay), call([this, file] { playEffect(file, false); })));

@@ -5,6 +5,7 @@
 #include "core/Geometry.h"
 
 #include <string>
+#include <string_view>
 
 namespace rt {
 class Menu;
@@ -19,17 +20,17 @@ public:
     // Copies "soundState" and "effectState" (default false) and sets the music volume to match.
     Music();
 
-    void playbackGroundMusic(const std::string& file);
+    void playbackGroundMusic(std::string_view file);
     void stopbackGroundMusic();
     void setbackGroundMusicVolume(float volume);
     bool isBackGroundMusicPlaying() const;
     // The engine's effect id, or 0 (nothing played) when effects are off.
-    unsigned playEffect(const std::string& file, bool loop);
+    unsigned playEffect(std::string_view file, bool loop);
     void stopEffect(unsigned id);
     void stopAllEffect();
     // Plays `file` once after `delay` seconds, through an action on `layer` (nothing if the layer goes
     // first).
-    void playEffectWithDelay(const std::string& file, float delay, rt::Node* layer);
+    void playEffectWithDelay(std::string_view file, float delay, rt::Node* layer);
 
     // The sound on/off button: a one-item menu at z-order 2 of `layer`.
     void addSoundButton(rt::Vec2 position, rt::Node* layer);

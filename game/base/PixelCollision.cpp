@@ -73,8 +73,8 @@ void PixelCollision::destroyInstance() {
 }
 
 PixelCollision::PixelCollision()
-    : program_(rt::ShaderProgram::createFromFiles(std::string(kitAssets::kSolidColorVertex),
-                                                  std::string(kitAssets::kSolidColorFragment))),
+    : program_(
+          rt::ShaderProgram::createFromFiles(kitAssets::kSolidColorVertex, kitAssets::kSolidColorFragment)),
       reader_(PixelReaderNode::create({0, 0})) {}
 
 rt::RenderTarget* PixelCollision::target() {

@@ -40,7 +40,7 @@ void loadAd::showImage() {
     const rt::Size visible = rt::Director::instance().getVisibleSize();
     const float vw = visible.width, vh = visible.height;
 
-    auto root = rt::Sprite::create(std::string(adBreakAssets::kBackground));
+    auto root = rt::Sprite::create(adBreakAssets::kBackground);
     root->setPosition(0, 0);
     root->setAnchorPoint({0, 0});
     rt::Sprite* screen = layer->addChild(std::move(root), 9);
@@ -54,30 +54,30 @@ void loadAd::showImage() {
     SendMessageWithParams("hideAd");
     layer->setScaleY(1.0f);
 
-    auto background = rt::Sprite::create(std::string(adBreakAssets::kBackground));
+    auto background = rt::Sprite::create(adBreakAssets::kBackground);
     background->setPosition(vw / 2, vh / 2);
     if (vw < vh) background->setRotation(90);
     screen->addChild(std::move(background), 1);
 
-    auto textBox = rt::Sprite::create(std::string(adBreakAssets::kTextBox));
+    auto textBox = rt::Sprite::create(adBreakAssets::kTextBox);
     textBox->setPosition(textBoxPosition_);
     rt::Sprite* box = screen->addChild(std::move(textBox), 2);
     textBox_ = box;
     const double w = box->getContentSize().width, h = box->getContentSize().height;
     pubPosition_ = {static_cast<float>(w / 2), static_cast<float>(h / 2 + h * 25.7 / 100)};
     titlePosition_ = {static_cast<float>(w / 2), static_cast<float>(h / 2 - h * 3.7 / 100)};
-    auto pub = rt::Sprite::create(std::string(adBreakAssets::kPub));
+    auto pub = rt::Sprite::create(adBreakAssets::kPub);
     pub->setPosition(pubPosition_);
     pub_ = box->addChild(std::move(pub), 2);
-    auto title = rt::Sprite::create(std::string(adBreakAssets::kTitle));
+    auto title = rt::Sprite::create(adBreakAssets::kTitle);
     title->setPosition(titlePosition_);
     rt::Sprite* titleSprite = box->addChild(std::move(title), 2);
     title_ = titleSprite;
 
-    auto strip = rt::Sprite::create(std::string(adBreakAssets::kStrip));
+    auto strip = rt::Sprite::create(adBreakAssets::kStrip);
     strip->setPosition(stripPosition_);
     strip_ = screen->addChild(std::move(strip), 3);
-    auto bar = rt::ProgressBar::create(std::string(adBreakAssets::kBar));
+    auto bar = rt::ProgressBar::create(adBreakAssets::kBar);
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});
     bar->setPercentage(0);
@@ -85,7 +85,7 @@ void loadAd::showImage() {
     rt::ProgressBar* progress = screen->addChild(std::move(bar), 2);
     progressBar_ = progress;
 
-    auto particles = rt::ParticleSystem::create(std::string(adBreakAssets::kTitleParticles));
+    auto particles = rt::ParticleSystem::create(adBreakAssets::kTitleParticles);
     particles->setPosition(textBoxPosition_);
     rt::ParticleSystem* effect = screen->addChild(std::move(particles), 2);
     effect->restart();

@@ -3,6 +3,7 @@
 #include "promotion/exitMenu.h"
 
 #include "action/Actions.h"
+#include "activities/frame/ActivityTable.h"
 #include "app/SceneRegistry.h"
 #include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
@@ -24,15 +25,11 @@ namespace a = selectionAssets;
 
 namespace {
 
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 std::string numbered(std::string_view prefix, int i, std::string_view suffix = {}) {
-    return str(prefix) + std::to_string(i) + str(suffix);
+    return std::string(prefix) + std::to_string(i) + std::string(suffix);
 }
 
-std::unique_ptr<rt::Timeline> timelineOn(const std::string& file, rt::Node* node) {
+std::unique_ptr<rt::Timeline> timelineOn(std::string_view file, rt::Node* node) {
     auto timeline = rt::SceneFile::loadTimeline(file);
     timeline->startOn(node);
     return timeline;
@@ -63,11 +60,11 @@ bool GamePlaySceneSelection::init() {
     pickedIndex_ = 0;
 
     auto handler = [this](rt::MenuItem* sender) { eventHandler(sender); };
-    auto home = rt::MenuItemImage::create(str(a::kHome), str(a::kHome), handler);
+    auto home = rt::MenuItemImage::create(a::kHome, a::kHome, handler);
     home->setPosition(80, 550);
     home->setName("home");
     homeButton_ = home.get();
-    auto next = rt::MenuItemImage::create(str(a::kNext), str(a::kNext), handler);
+    auto next = rt::MenuItemImage::create(a::kNext, a::kNext, handler);
     next->setPosition(880, 60);
     next->setVisible(false);
     nextButton_ = next.get();
@@ -78,8 +75,8 @@ bool GamePlaySceneSelection::init() {
     menu->setPosition(0, 0);
     buttonMenu_ = addChild(std::move(menu), 4);
 
-    root_ = addChild(rt::SceneFile::load(str(a::kFile)), 1);
-    sceneTimeline_ = timelineOn(str(a::kFile), root_);
+    root_ = addChild(rt::SceneFile::load(a::kFile), 1);
+    sceneTimeline_ = timelineOn(a::kFile, root_);
 
     hand_ = rt::SceneFile::node(root_, a::kHand);
     if (rt::Settings::instance().getBoolForKey(keys::kIsHandAppear, false)) hand_->setVisible(true);
@@ -87,32 +84,32 @@ bool GamePlaySceneSelection::init() {
 
     for (int g = 0; g < 2; ++g) {
         pigeonGroups_[g] = rt::SceneFile::node(root_, a::kPigeonGroups[g]);
-        pigeonGroupTimelines_[g] = timelineOn(str(a::kPigeonGroupFiles[g]), pigeonGroups_[g]);
-        pigeonGroupTimelines_[g]->play(str(a::kIdle), true);
+        pigeonGroupTimelines_[g] = timelineOn(a::kPigeonGroupFiles[g], pigeonGroups_[g]);
+        pigeonGroupTimelines_[g]->play(a::kIdle, true);
     }
     for (int g = 0; g < 2; ++g) {
         const int first = g * 5;
         rt::Node* leader = rt::SceneFile::node(pigeonGroups_[g], a::kPigeonLeader);
         pigeons_[first] = leader;
-        pigeonTimelines_[first] = timelineOn(str(a::kPigeonFile), leader);
-        pigeonTimelines_[first]->play(str(a::kFly), true);
+        pigeonTimelines_[first] = timelineOn(a::kPigeonFile, leader);
+        pigeonTimelines_[first]->play(a::kFly, true);
         double delay = kFirstFollowerDelay;
         for (int k = 1; k <= a::kFollowers; ++k, delay += kFollowerStep) {
             rt::Node* pigeon = rt::SceneFile::node(leader, numbered(a::kPigeonPrefix, k));
             pigeons_[first + k] = pigeon;
-            pigeonTimelines_[first + k] = timelineOn(str(a::kPigeonFile), pigeon);
+            pigeonTimelines_[first + k] = timelineOn(a::kPigeonFile, pigeon);
             rt::Timeline* timeline = pigeonTimelines_[first + k].get();
-            runAction(sequence(wait(delay), call([timeline] { timeline->play(str(a::kFly), true); })));
+            runAction(sequence(wait(delay), call([timeline] { timeline->play(a::kFly, true); })));
         }
     }
 
     for (int i = 0; i < a::kCloudCount; ++i) {
         clouds_[i] = rt::SceneFile::node(root_, numbered(a::kCloudPrefix, i));
-        cloudTimelines_[i] = timelineOn(str(a::kCloudFile), clouds_[i]);
+        cloudTimelines_[i] = timelineOn(a::kCloudFile, clouds_[i]);
     }
     for (int i = 0; i < a::kFrogCount; ++i) {
         frogs_[i] = rt::SceneFile::node(root_, numbered(a::kFrogPrefix, i));
-        frogTimelines_[i] = timelineOn(str(a::kFrogFile), frogs_[i]);
+        frogTimelines_[i] = timelineOn(a::kFrogFile, frogs_[i]);
     }
     for (int i = 0; i < kSceneCount; ++i) {
         numbers_[i] = rt::SceneFile::node(root_, numbered(a::kNumberPrefix, i));
@@ -122,7 +119,7 @@ bool GamePlaySceneSelection::init() {
     if (auto exit = exitMenu::createExitMenu(nullptr, this)) exitLayer_ = addChild(std::move(exit), 100);
 
     // A black band above the design area, for screens taller than it.
-    rt::Sprite* band = addChild(rt::Sprite::create(str(a::kBlackBand)), 20);
+    rt::Sprite* band = addChild(rt::Sprite::create(a::kBlackBand), 20);
     band->setAnchorPoint({0, 0});
     band->setScale(9.8f, 10);
     band->setPosition(0, 640);
@@ -133,27 +130,26 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     stopAllEffect();
     rt::Timeline* scene = sceneTimeline_.get();
-    root_->runAction(sequence(wait(kZoomDelay), call([scene] { scene->play(str(a::kZoom), false); }),
+    root_->runAction(sequence(wait(kZoomDelay), call([scene] { scene->play(a::kZoom, false); }),
                               wait(kZoomSeconds), call([this] { wakeUp(); })));
 }
 
 void GamePlaySceneSelection::wakeUp() {
     for (int i = 0; i < a::kCloudCount; ++i) {
         rt::Timeline* cloud = cloudTimelines_[i].get();
-        clouds_[i]->runAction(
-            sequence(wait(i / 2), call([cloud] { cloud->play(str(a::kCloudMove), true); })));
+        clouds_[i]->runAction(sequence(wait(i / 2), call([cloud] { cloud->play(a::kCloudMove, true); })));
     }
     for (int i = 0; i < a::kFrogCount; ++i) {
         rt::Timeline* frog = frogTimelines_[i].get();
-        frogs_[i]->runAction(sequence(wait(0), call([frog] { frog->play(str(a::kJump), true); })));
+        frogs_[i]->runAction(sequence(wait(0), call([frog] { frog->play(a::kJump, true); })));
     }
     for (int i = 0; i < kSceneCount; ++i) {
         rt::Timeline* number = numberTimelines_[i].get();
         numbers_[i]->runAction(repeatForever(sequence(
-            wait(i / 2), call([number] { number->play(str(a::kNumberMove), false); }), wait(kNumberPause))));
+            wait(i / 2), call([number] { number->play(a::kNumberMove, false); }), wait(kNumberPause))));
     }
     wireActivityButtons();
-    sceneTimeline_->play(str(a::kNumbers), true);
+    sceneTimeline_->play(a::kNumbers, true);
 }
 
 void GamePlaySceneSelection::wireActivityButtons() {
@@ -170,7 +166,7 @@ void GamePlaySceneSelection::activityTouched(int i, rt::Button::Phase phase) {
     if (picked_ || !isSceneTouchEnable()) return;
     // An activity that does not exist yet is refused here (said once per touch), before anything of the
     // hub is switched off, so the hub stays usable.
-    if (!sceneRegistry::has(std::string(kActivityClasses[i]))) {
+    if (!sceneRegistry::has(activityClass(i))) {
         if (phase == rt::Button::Phase::Down) createActivityScene(i);
         return;
     }
@@ -179,7 +175,7 @@ void GamePlaySceneSelection::activityTouched(int i, rt::Button::Phase phase) {
     buttonMenu_->setEnabled(false);
     rt::log("position x = %f, y = %f", buttonPositions_[i].x, buttonPositions_[i].y);
     rt::Director::instance().eventDispatcher().removeAllEventListeners();
-    playEffect(str(a::kClick), false);
+    playEffect(a::kClick, false);
     runAction(sequence(call([this] {
         rt::Settings& settings = rt::Settings::instance();
         if (settings.getBoolForKey(keys::kIsHandAppear, false)) {
@@ -198,7 +194,7 @@ void GamePlaySceneSelection::eventHandler(rt::MenuItem* sender) {
     stopAllEffect();
     if (sender != homeButton_) return;
     homeButton_->setEnabled(false);
-    playEffect(str(a::kClick), false);
+    playEffect(a::kClick, false);
     rt::Director::instance().eventDispatcher().removeAllEventListeners();
     runScene(MainMenu::createScene());
 }

@@ -18,10 +18,6 @@
 using namespace rt::actions;
 
 namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 // The class the home button leads to; reached by name so the popup does not depend on the hub's code.
 constexpr const char* kHub = "GamePlaySceneSelection";
 } // namespace
@@ -50,7 +46,7 @@ bool LevelUp::init(rt::Menu* menu, rt::Node* layer, int number) {
     rt::Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
 
     ready_ = false;
-    root_ = addChild(rt::SceneFile::load(str(a::kFile)), 15);
+    root_ = addChild(rt::SceneFile::load(a::kFile), 15);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
@@ -60,7 +56,7 @@ bool LevelUp::init(rt::Menu* menu, rt::Node* layer, int number) {
     root_->setScale(1.0f);
     root_->setGlobalZOrder(10);
 
-    timeline_ = rt::SceneFile::loadTimeline(str(a::kFile));
+    timeline_ = rt::SceneFile::loadTimeline(a::kFile);
     timeline_->startOn(root_);
 
     board_ = rt::SceneFile::node(root_, a::kBoard);
@@ -86,12 +82,12 @@ void LevelUp::showLevel() {
     // Each "next frame" is a fresh action: an action started from inside another one steps from the
     // following frame on, which keeps the buttons dead for the frame the board appears in.
     runAction(call([this] {
-        playEffect(str(a::kCongratulation), false);
-        timeline_->play(str(a::kEnter), false);
+        playEffect(a::kCongratulation, false);
+        timeline_->play(a::kEnter, false);
         runAction(call([this] {
             ready_ = true;
             const int s = 1 + static_cast<int>(lrand48() % 2);
-            timeline_->play(str(a::kStarAnimations[s - 1]), false);
+            timeline_->play(a::kStarAnimations[s - 1], false);
             runAction(call([this, s] {
                 stars_[0]->restart();
                 if (s == 2) runAction(call([this] { stars_[1]->restart(); }));
@@ -103,7 +99,7 @@ void LevelUp::showLevel() {
 bool LevelUp::onTouchBegan(rt::Vec2 location) {
     if (!ready_) return false;
     const rt::Vec2 p = board_->convertToNodeSpace(location);
-    playEffect(str(levelUpAssets::kClick), false);
+    playEffect(levelUpAssets::kClick, false);
     if (home_->getBoundingBox().containsPoint(p)) {
         if (sceneRegistry::has(kHub))
             leaveTo([] { return sceneRegistry::create(kHub); });

@@ -23,10 +23,6 @@ namespace a = mainMenuAssets;
 
 namespace {
 
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 // Whether the world point lies inside the node's bounding box.
 bool hits(rt::Node* node, rt::Vec2 world) {
     rt::Node* parent = node->getParent();
@@ -57,7 +53,7 @@ std::string MainMenu::storeSearchUrl() {
     std::string publisher(a::kPublisher);
     for (char& c : publisher)
         if (c == ' ') c = '+';
-    return str(a::kStoreSearch) + publisher;
+    return std::string(a::kStoreSearch) + publisher;
 }
 
 bool MainMenu::init() {
@@ -83,11 +79,11 @@ bool MainMenu::init() {
     touchListener_ = rt::TouchListener::forHandlers(this);
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
-    pendingFingerHearts_ = rt::ParticleSystem::create(str(a::kHearts));
-    pendingStars_ = rt::ParticleSystem::create(str(a::kStars));
-    pendingPlayHearts_ = rt::ParticleSystem::create(str(a::kHearts));
+    pendingFingerHearts_ = rt::ParticleSystem::create(a::kHearts);
+    pendingStars_ = rt::ParticleSystem::create(a::kStars);
+    pendingPlayHearts_ = rt::ParticleSystem::create(a::kHearts);
 
-    pendingRoot_ = rt::SceneFile::load(str(a::kFile));
+    pendingRoot_ = rt::SceneFile::load(a::kFile);
     rt::Node* r = pendingRoot_.get();
     title_ = rt::SceneFile::node(r, a::kTitle);
     playButton_ = rt::SceneFile::node(r, a::kPlay);
@@ -99,16 +95,16 @@ bool MainMenu::init() {
     helicopter2_ = rt::SceneFile::node(r, a::kHelicopter2);
     moreFun_->setPositionX(240);
 
-    rootTimeline_ = rt::SceneFile::loadTimeline(str(a::kFile));
-    rootTimelineSpare_ = rt::SceneFile::loadTimeline(str(a::kFile));
-    titleTimeline_ = rt::SceneFile::loadTimeline(str(a::kTitleFile));
-    moreFunTimeline_ = rt::SceneFile::loadTimeline(str(a::kMoreFunFile));
-    ballTimeline_ = rt::SceneFile::loadTimeline(str(a::kBallFile));
-    boatTimeline_ = rt::SceneFile::loadTimeline(str(a::kBoatFile));
-    playTimeline_ = rt::SceneFile::loadTimeline(str(a::kPlayFile));
-    tableTimeline_ = rt::SceneFile::loadTimeline(str(a::kTableFile));
-    helicopterTimeline1_ = rt::SceneFile::loadTimeline(str(a::kHelicopterFile));
-    helicopterTimeline2_ = rt::SceneFile::loadTimeline(str(a::kHelicopterFile));
+    rootTimeline_ = rt::SceneFile::loadTimeline(a::kFile);
+    rootTimelineSpare_ = rt::SceneFile::loadTimeline(a::kFile);
+    titleTimeline_ = rt::SceneFile::loadTimeline(a::kTitleFile);
+    moreFunTimeline_ = rt::SceneFile::loadTimeline(a::kMoreFunFile);
+    ballTimeline_ = rt::SceneFile::loadTimeline(a::kBallFile);
+    boatTimeline_ = rt::SceneFile::loadTimeline(a::kBoatFile);
+    playTimeline_ = rt::SceneFile::loadTimeline(a::kPlayFile);
+    tableTimeline_ = rt::SceneFile::loadTimeline(a::kTableFile);
+    helicopterTimeline1_ = rt::SceneFile::loadTimeline(a::kHelicopterFile);
+    helicopterTimeline2_ = rt::SceneFile::loadTimeline(a::kHelicopterFile);
 
     bubbleBurst_ = rt::SceneFile::node<rt::ParticleSystem>(r, a::kBubbleBurst);
     bubbles_ = rt::SceneFile::node<rt::ParticleSystem>(r, a::kBubbles);
@@ -117,11 +113,11 @@ bool MainMenu::init() {
 
     for (int i = 0; i < kGirlCount; ++i) {
         girls_[i] = rt::SceneFile::node(r, a::kGirls[i]);
-        girlTimelines_[i] = rt::SceneFile::loadTimeline(str(a::kGirlFiles[i]));
+        girlTimelines_[i] = rt::SceneFile::loadTimeline(a::kGirlFiles[i]);
     }
 
     // A black band above the design area, for screens taller than it.
-    rt::Sprite* band = addChild(rt::Sprite::create(str(a::kBlackBand)), 20);
+    rt::Sprite* band = addChild(rt::Sprite::create(a::kBlackBand), 20);
     band->setAnchorPoint({0, 0});
     band->setScale(9.8f, 10);
     band->setPosition(0, 640);
@@ -144,7 +140,7 @@ void MainMenu::onEnter() {
                                                       edgeSize_.height),
                                              3);
     }
-    playbackGroundMusic(str(a::kMusic));
+    playbackGroundMusic(a::kMusic);
 
     if (pendingFingerHearts_) {
         fingerHearts_ = addChild(std::move(pendingFingerHearts_), 6);
@@ -185,24 +181,24 @@ void MainMenu::onEnter() {
 
 void MainMenu::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    playEffect(str(a::kWelcome), false);
+    playEffect(a::kWelcome, false);
 
-    moreFunTimeline_->play(str(a::kMoreFunAnimation), true);
-    playTimeline_->play(str(a::kPlayAnimation), true);
-    tableTimeline_->play(str(a::kPlayAnimation), true);
-    boatTimeline_->play(str(a::kMove), true);
-    helicopterTimeline1_->play(str(a::kMove), true);
-    helicopterTimeline2_->play(str(a::kMove), true);
-    titleTimeline_->play(str(a::kTitleIn), false);
+    moreFunTimeline_->play(a::kMoreFunAnimation, true);
+    playTimeline_->play(a::kPlayAnimation, true);
+    tableTimeline_->play(a::kPlayAnimation, true);
+    boatTimeline_->play(a::kMove, true);
+    helicopterTimeline1_->play(a::kMove, true);
+    helicopterTimeline2_->play(a::kMove, true);
+    titleTimeline_->play(a::kTitleIn, false);
 
     rt::Timeline* ball = ballTimeline_.get();
-    runAction(repeatForever(sequence(call([ball] { ball->play(str(a::kMove), false); }), wait(5.0))));
+    runAction(repeatForever(sequence(call([ball] { ball->play(a::kMove, false); }), wait(5.0))));
 
     rt::Timeline* girl1 = girlTimelines_[0].get();
     rt::ParticleSystem* burst = bubbleBurst_;
     rt::ParticleSystem* bubbles = bubbles_;
     runAction(repeatForever(sequence(
-        call([girl1] { girl1->play(str(a::kBansari), false); }), wait(3.16), call([burst, bubbles] {
+        call([girl1] { girl1->play(a::kBansari, false); }), wait(3.16), call([burst, bubbles] {
             burst->restart();
             bubbles->restart();
         }),
@@ -210,14 +206,14 @@ void MainMenu::onEnterTransitionDidFinish() {
 
     rt::Timeline* rootTimeline = rootTimeline_.get();
     runAction(repeatForever(
-        sequence(call([rootTimeline] { rootTimeline->play(str(a::kRootMove), false); }), wait(6.0),
-                 call([rootTimeline] { rootTimeline->play(str(a::kRootMove1), false); }), wait(6.0))));
+        sequence(call([rootTimeline] { rootTimeline->play(a::kRootMove, false); }), wait(6.0),
+                 call([rootTimeline] { rootTimeline->play(a::kRootMove1, false); }), wait(6.0))));
 
     rt::Timeline* girl2 = girlTimelines_[1].get();
-    runAction(repeatForever(sequence(call([girl2] { girl2->play(str(a::kBreathing), false); }), wait(2.0),
-                                     call([girl2] { girl2->play(str(a::kRingMove), false); }), wait(13.0))));
+    runAction(repeatForever(sequence(call([girl2] { girl2->play(a::kBreathing, false); }), wait(2.0),
+                                     call([girl2] { girl2->play(a::kRingMove, false); }), wait(13.0))));
 
-    girlTimelines_[2]->play(str(a::kDhool), true);
+    girlTimelines_[2]->play(a::kDhool, true);
 }
 
 void MainMenu::moveEyes(rt::Vec2 target) {
@@ -232,7 +228,7 @@ bool MainMenu::onTouchBegan(const rt::Touch& touch) {
 
     if (hits(moreFun_, world)) {
         stopAllEffect();
-        playEffect(str(a::kClick), false);
+        playEffect(a::kClick, false);
         rt::UrlOpener::instance().openURL(storeSearchUrl());
     }
     if (hits(playButton_, world)) {
@@ -242,20 +238,20 @@ bool MainMenu::onTouchBegan(const rt::Touch& touch) {
     if (hits(title_, world) && titleReady_) {
         titleReady_ = false;
         stars_->stop();
-        playEffect(str(a::kTitleSound), false);
+        playEffect(a::kTitleSound, false);
         rt::Timeline* title = titleTimeline_.get();
-        title_->runAction(sequence(call([title] { title->play(str(a::kTitleTouch), false); }),
-                                   wait(kTitleRest), call([this] {
-                                       titleReady_ = true;
-                                       stars_->restart();
-                                   })));
+        title_->runAction(
+            sequence(call([title] { title->play(a::kTitleTouch, false); }), wait(kTitleRest), call([this] {
+                         titleReady_ = true;
+                         stars_->restart();
+                     })));
     }
     return true;
 }
 
 void MainMenu::playTouched() {
     stopAllEffect();
-    playEffect(str(a::kClick), false);
+    playEffect(a::kClick, false);
     rt::Director::instance().eventDispatcher().removeAllEventListeners();
     disableSceneTouch();
     playHearts_->restart();
@@ -282,7 +278,7 @@ void MainMenu::onTouchEnded(const rt::Touch&) {
             eyes_[i]->stopAllActions();
             eyes_[i]->setPosition(eyeRest_[i]);
         }
-    titleTimeline_->play(str(a::kTitleTouch), false);
+    titleTimeline_->play(a::kTitleTouch, false);
 }
 
 void MainMenu::onTouchCancelled(const rt::Touch& touch) {

@@ -18,12 +18,6 @@
 
 using namespace rt::actions;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-} // namespace
-
 Splash::Splash() = default;
 Splash::~Splash() = default;
 
@@ -50,15 +44,15 @@ bool Splash::init() {
                             keys::kDownloadThumbImageComplete})
         s.setBoolForKey(key, false);
 
-    podium_ = addChild(rt::ParticleSystem::create(str(splashAssets::kPodium)), 6);
+    podium_ = addChild(rt::ParticleSystem::create(splashAssets::kPodium), 6);
     podium_->setPosition(480, 270);
     podium_->stop();
-    candy_ = addChild(rt::ParticleSystem::create(str(splashAssets::kCandy)), 6);
+    candy_ = addChild(rt::ParticleSystem::create(splashAssets::kCandy), 6);
     candy_->setPosition(480, 260);
     candy_->stop();
 
-    auto root = rt::SceneFile::load(str(splashAssets::kFile));
-    logoTimeline_ = rt::SceneFile::loadTimeline(str(splashAssets::kFile));
+    auto root = rt::SceneFile::load(splashAssets::kFile);
+    logoTimeline_ = rt::SceneFile::loadTimeline(splashAssets::kFile);
     logoTimeline_->gotoFrameAndPause(0);
     root->setPosition(480, 320);
     root->setAnchorPoint({0.5f, 0.5f});
@@ -78,10 +72,10 @@ bool Splash::init() {
 void Splash::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
     rt::Timeline* logo = logoTimeline_.get();
-    runAction(sequence(call([logo] { logo->play(str(splashAssets::kLogoAnimation), false); }), wait(1.0),
+    runAction(sequence(call([logo] { logo->play(splashAssets::kLogoAnimation, false); }), wait(1.0),
                        call([this] {
                            podium_->restart();
-                           playEffect(str(splashAssets::kLogoSound), false);
+                           playEffect(splashAssets::kLogoSound, false);
                        }),
                        wait(1.66)));
 }

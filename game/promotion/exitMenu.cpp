@@ -130,7 +130,7 @@ void exitMenu::setHostMenuEnabled(bool on) {
 }
 
 void exitMenu::playDialog(std::string_view animation) {
-    if (dialogTimeline_) dialogTimeline_->play(std::string(animation), false);
+    if (dialogTimeline_) dialogTimeline_->play(animation, false);
 }
 
 void exitMenu::buildDialog(bool promotion) {

@@ -105,7 +105,7 @@ bool mainAd::init(rt::Menu* menu, rt::Node* layer) {
 }
 
 void mainAd::playPanel(std::string_view animation) {
-    panelTimeline_->play(std::string(animation), false);
+    panelTimeline_->play(animation, false);
 }
 
 void mainAd::setAdShowing(bool on) {

@@ -25,7 +25,8 @@ std::string AudioEngine::resolve(const std::string& file) {
     return path;
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void AudioEngine::playBackgroundMusic(std::string_view view, bool loop) {
+    const std::string file(view);
     trace().emit("music", {{"op", std::string("play")}, {"file", file}, {"loop", loop}});
     std::string path = resolve(file);
     if (!path.empty()) backend_->playMusic(path, loop);
@@ -46,7 +47,8 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
     return backend_->isMusicPlaying();
 }
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned AudioEngine::playEffect(std::string_view view, bool loop, float pitch, float pan, float gain) {
+    const std::string file(view);
     unsigned id = nextId_++;
     trace().emit("sound", {{"file", file}, {"loop", loop}, {"id", static_cast<int64_t>(id)}});
     std::string path = resolve(file);

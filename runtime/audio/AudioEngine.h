@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace rt {
@@ -44,13 +45,13 @@ public:
     static AudioEngine& instance();
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
-    void playBackgroundMusic(const std::string& file, bool loop);
+    void playBackgroundMusic(std::string_view file, bool loop);
     // The music's data stays loaded either way on our backends.
     void stopBackgroundMusic(bool releaseData = false);
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
     bool isBackgroundMusicPlaying() const;
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+    unsigned playEffect(std::string_view file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     void stopEffect(unsigned id);
     void stopAllEffects();

@@ -36,7 +36,8 @@ void FileUtils::addSearchPath(const std::string& relativeDir) {
     searchPaths_.push_back(withSlash(relativeDir));
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
+std::string FileUtils::fullPathForFilename(std::string_view view) const {
+    const std::string name(view);
     if (name.empty()) return {};
     if (name.front() == '/') return isRegularFile(name) ? name : std::string{};
     if (std::string p = root_ + name; isRegularFile(p)) return p;
@@ -59,7 +60,7 @@ std::optional<std::string> FileUtils::readFile(const std::string& fullPath) {
     return data;
 }
 
-std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
     return readFile(path);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -22,11 +23,11 @@ public:
 
     // The full path of `name`: `name` itself when absolute, else the first existing <root>/<path>/<name>;
     // empty when none exists.
-    std::string fullPathForFilename(const std::string& name) const;
-    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+    std::string fullPathForFilename(std::string_view name) const;
+    bool isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
 
     // The whole file found through the search paths, or nothing when it is absent or unreadable.
-    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    std::optional<std::string> getStringFromFile(std::string_view name) const;
     static std::optional<std::string> readFile(const std::string& fullPath);
 
     // The folder the game may write to, with a trailing separator. Created on first use.

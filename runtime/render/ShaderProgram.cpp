@@ -63,8 +63,9 @@ const std::shared_ptr<ShaderProgram>& ShaderProgram::standard() {
     return program;
 }
 
-std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(const std::string& vertexFile,
-                                                              const std::string& fragmentFile) {
+std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(std::string_view vertexFileName,
+                                                              std::string_view fragmentFileName) {
+    const std::string vertexFile(vertexFileName), fragmentFile(fragmentFileName);
     FileUtils& files = FileUtils::instance();
     auto vertex = files.getStringFromFile(vertexFile);
     auto fragment = files.getStringFromFile(fragmentFile);
@@ -78,7 +79,8 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromFiles(const std::string&
     return program->isBroken() ? nullptr : program;
 }
 
-std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(const std::string& fragmentFile) {
+std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(std::string_view fragmentFileName) {
+    const std::string fragmentFile(fragmentFileName);
     auto fragment = FileUtils::instance().getStringFromFile(fragmentFile);
     if (!fragment) {
         log("%s: shader source not found; nodes drawn with it draw nothing", fragmentFile.c_str());

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -26,11 +27,11 @@ public:
     static const std::shared_ptr<ShaderProgram>& standard();
     // A program from two source files found through the search paths. Null, with one log line naming the
     // file, when a file is missing or does not compile or link (the nodes using it draw nothing).
-    static std::shared_ptr<ShaderProgram> createFromFiles(const std::string& vertexFile,
-                                                          const std::string& fragmentFile);
+    static std::shared_ptr<ShaderProgram> createFromFiles(std::string_view vertexFile,
+                                                          std::string_view fragmentFile);
     // The standard vertex shader with a fragment shader from a file (for effects that only change how the
     // picture is coloured). Null, logged, as createFromFiles.
-    static std::shared_ptr<ShaderProgram> createWithStandardVertex(const std::string& fragmentFile);
+    static std::shared_ptr<ShaderProgram> createWithStandardVertex(std::string_view fragmentFile);
     // A program from source text; `name` is used in log lines. Compiled at once when GL is ready, else on
     // first use (a failure then logs and the program draws nothing).
     static std::shared_ptr<ShaderProgram> createFromSource(const std::string& name, std::string vertex,

@@ -11,7 +11,7 @@ Button::~Button() {
     if (listener_) Director::instance().eventDispatcher().removeEventListener(listener_);
 }
 
-std::unique_ptr<Button> Button::create(const std::string& picture) {
+std::unique_ptr<Button> Button::create(std::string_view picture) {
     auto button = std::make_unique<Button>();
     button->showPicture(picture);
     return button;

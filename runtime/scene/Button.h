@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -19,7 +20,7 @@ public:
 
     Button();
     ~Button() override;
-    static std::unique_ptr<Button> create(const std::string& picture);
+    static std::unique_ptr<Button> create(std::string_view picture);
 
     // The handler may remove the button or replace the handler.
     void setTouchHandler(Handler handler) { handler_ = std::move(handler); }

@@ -74,8 +74,8 @@ void MenuItemSprite::unselected() {
     updateImages();
 }
 
-std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                                     Callback cb, const std::string& disabled) {
+std::unique_ptr<MenuItemImage> MenuItemImage::create(std::string_view normal, std::string_view selected,
+                                                     Callback cb, std::string_view disabled) {
     auto item = std::make_unique<MenuItemImage>();
     item->MenuItemSprite::setNormalImage(Sprite::create(normal));
     item->MenuItemSprite::setSelectedImage(Sprite::create(selected));

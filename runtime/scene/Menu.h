@@ -63,10 +63,10 @@ private:
 // An item built from picture files.
 class MenuItemImage : public MenuItemSprite {
 public:
-    static std::unique_ptr<MenuItemImage> create(const std::string& normal, const std::string& selected,
-                                                 Callback cb, const std::string& disabled = {});
-    void setNormalImage(const std::string& file) { MenuItemSprite::setNormalImage(Sprite::create(file)); }
-    void setSelectedImage(const std::string& file) { MenuItemSprite::setSelectedImage(Sprite::create(file)); }
+    static std::unique_ptr<MenuItemImage> create(std::string_view normal, std::string_view selected,
+                                                 Callback cb, std::string_view disabled = {});
+    void setNormalImage(std::string_view file) { MenuItemSprite::setNormalImage(Sprite::create(file)); }
+    void setSelectedImage(std::string_view file) { MenuItemSprite::setSelectedImage(Sprite::create(file)); }
 };
 
 class Menu : public Node {

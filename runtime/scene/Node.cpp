@@ -79,7 +79,7 @@ void Node::setLocalZOrder(int z) {
     if (parent_) parent_->childrenDirty_ = true;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(std::string_view name) const {
     for (const auto& c : getChildren())
         if (c->name_ == name) return c.get();
     return nullptr;
@@ -91,7 +91,7 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-Node* Node::findDescendant(const std::string& name) const {
+Node* Node::findDescendant(std::string_view name) const {
     std::deque<const Node*> pending{this};
     while (!pending.empty()) {
         const Node* n = pending.front();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -49,16 +50,16 @@ public:
     const std::vector<std::unique_ptr<Node>>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     // Direct children only, first match in drawing order; nullptr when there is none.
-    Node* getChildByName(const std::string& name) const;
+    Node* getChildByName(std::string_view name) const;
     Node* getChildByTag(int tag) const;
     // Breadth-first search below this node: the shallowest match wins, then the first in child order.
-    Node* findDescendant(const std::string& name) const;
+    Node* findDescendant(std::string_view name) const;
     // The root of the tree this node belongs to.
     Node* root();
 
     // --- Identity ---------------------------------------------------------------------------------------
     const std::string& getName() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    void setName(std::string_view name) { name_ = name; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     // Which scene file this node's tree was loaded from ("" for code-made nodes); used in log lines.

@@ -17,7 +17,8 @@ ParticleSystem::ParticleSystem() {
     scheduleUpdate();
 }
 
-std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view view) {
+    const std::string file(view);
     auto text = FileUtils::instance().getStringFromFile(file);
     std::string error = "particle file not found";
     std::optional<ParticleConfig> config;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -29,7 +30,7 @@ public:
     ParticleSystem();
     // An emitter from `file` (found through the search paths), emitting from the start. A missing or
     // malformed file is logged once with what is wrong and gives an emitter that never emits.
-    static std::unique_ptr<ParticleSystem> create(const std::string& file);
+    static std::unique_ptr<ParticleSystem> create(std::string_view file);
     static std::unique_ptr<ParticleSystem> create(ParticleConfig config, std::string file = {});
 
     const std::string& getFile() const { return file_; }

@@ -8,7 +8,7 @@ namespace rt {
 
 ProgressBar::ProgressBar() = default;
 
-std::unique_ptr<ProgressBar> ProgressBar::create(const std::string& file) {
+std::unique_ptr<ProgressBar> ProgressBar::create(std::string_view file) {
     auto bar = std::make_unique<ProgressBar>();
     bar->setTexture(file);
     return bar;

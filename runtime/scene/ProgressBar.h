@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -15,7 +16,7 @@ class ProgressBar : public Sprite {
 public:
     ProgressBar();
     // A bar showing `file`; empty (0 %) until setPercentage. A missing picture draws nothing.
-    static std::unique_ptr<ProgressBar> create(const std::string& file);
+    static std::unique_ptr<ProgressBar> create(std::string_view file);
 
     void setMidpoint(Vec2 midpoint) { midpoint_ = midpoint; }
     Vec2 getMidpoint() const { return midpoint_; }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -37,7 +38,7 @@ public:
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     // The class name of the scene's layer, as the trace reports it.
     const std::string& getClassName() const { return className_; }
-    void setClassName(const std::string& name) { className_ = name; }
+    void setClassName(std::string_view name) { className_ = name; }
 
 private:
     std::unique_ptr<PhysicsWorld> physics_;

@@ -513,7 +513,8 @@ std::string fileOf(const Node* node) {
 
 } // namespace
 
-std::unique_ptr<Node> SceneFile::load(const std::string& file) {
+std::unique_ptr<Node> SceneFile::load(std::string_view view) {
+    const std::string file(view);
     Builder builder;
     return builder.loadFile(file);
 }
@@ -523,7 +524,8 @@ std::unique_ptr<Node> SceneFile::instantiate(const SceneDescription& description
     return builder.build(description, file);
 }
 
-std::unique_ptr<Timeline> SceneFile::loadTimeline(const std::string& file) {
+std::unique_ptr<Timeline> SceneFile::loadTimeline(std::string_view view) {
+    const std::string file(view);
     return std::make_unique<Timeline>(file, readDescription(file, "its timeline has no animations"));
 }
 

@@ -82,11 +82,11 @@ class SceneFile {
 public:
     // The node tree of `file` (found through the search paths). Its root carries the file's name
     // (Node::getSourceFile), and so does the root of each nested file inside it. Never null.
-    static std::unique_ptr<Node> load(const std::string& file);
+    static std::unique_ptr<Node> load(std::string_view file);
     // The tree of an already parsed description (`file` names it in log lines).
     static std::unique_ptr<Node> instantiate(const SceneDescription& description, const std::string& file);
     // The timeline object of `file`. Never null: a bad file gives a timeline without animations.
-    static std::unique_ptr<Timeline> loadTimeline(const std::string& file);
+    static std::unique_ptr<Timeline> loadTimeline(std::string_view file);
 
     // The node at `path` below `from`: segments joined by '/', each searched breadth-first below the
     // previous match (the shallowest wins, then the first in child order); a segment may also name a

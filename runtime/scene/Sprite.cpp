@@ -12,7 +12,8 @@ Sprite::Sprite() : program_(ShaderProgram::standard()) {
 }
 Sprite::~Sprite() = default;
 
-std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
+std::unique_ptr<Sprite> Sprite::create(std::string_view view) {
+    const std::string file(view);
     auto sprite = createWithTexture(TextureCache::instance().get(file));
     sprite->file_ = file;
     return sprite;
@@ -28,12 +29,14 @@ std::unique_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
     return sprite;
 }
 
-void Sprite::setTexture(const std::string& file) {
+void Sprite::setTexture(std::string_view view) {
+    const std::string file(view);
     showPicture(file);
     if (isRunning()) trace().emit("picture", {{"node", getName()}, {"file", file}});
 }
 
-void Sprite::showPicture(const std::string& file) {
+void Sprite::showPicture(std::string_view view) {
+    const std::string file(view);
     file_ = file;
     texture_ = TextureCache::instance().get(file);
     setTextureRect(texture_ ? Rect{{0, 0}, texture_->size} : Rect{});

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -18,15 +19,15 @@ public:
     Sprite();
     ~Sprite() override;
     // A sprite showing `file`; a missing picture gives an empty sprite (logged once by the texture cache).
-    static std::unique_ptr<Sprite> create(const std::string& file);
+    static std::unique_ptr<Sprite> create(std::string_view file);
     static std::unique_ptr<Sprite> create() { return std::make_unique<Sprite>(); }
     // A sprite showing an already loaded texture (null: an empty sprite).
     static std::unique_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
 
     // Replaces the picture; the content size follows it. Traced as `picture` once the sprite is running.
-    void setTexture(const std::string& file);
+    void setTexture(std::string_view file);
     // The same without the trace event: for pictures that the content itself changes (timelines).
-    void showPicture(const std::string& file);
+    void showPicture(std::string_view file);
     const std::string& getPictureFile() const { return file_; }
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     // The part of the picture shown, in pixels from its top-left corner.

@@ -89,7 +89,7 @@ void Timeline::bind() {
     }
 }
 
-const AnimationDescription* Timeline::findAnimation(const std::string& name) const {
+const AnimationDescription* Timeline::findAnimation(std::string_view name) const {
     for (const auto& a : description_->animations)
         if (a.name == name) return &a;
     return nullptr;
@@ -102,12 +102,12 @@ std::vector<std::string> Timeline::animationNames() const {
     return out;
 }
 
-double Timeline::duration(const std::string& name) const {
+double Timeline::duration(std::string_view name) const {
     const AnimationDescription* a = findAnimation(name);
     return a ? a->length / fps_ : 0;
 }
 
-int Timeline::lengthInFrames(const std::string& name) const {
+int Timeline::lengthInFrames(std::string_view name) const {
     const AnimationDescription* a = findAnimation(name);
     return a ? a->length : 0;
 }
@@ -122,7 +122,8 @@ int Timeline::currentFrame() const {
     return current_->start + std::min(current_->length, static_cast<int>(std::floor(elapsed_ * fps_ + 1e-6)));
 }
 
-void Timeline::play(const std::string& name, bool loop) {
+void Timeline::play(std::string_view view, bool loop) {
+    const std::string name(view);
     const AnimationDescription* anim = findAnimation(name);
     if (!anim) {
         if (std::find(reportedMissing_.begin(), reportedMissing_.end(), "anim:" + name) ==

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -35,7 +36,7 @@ public:
 
     // Plays `name` from its first frame, once or looped, replacing whatever was running; traced as
     // `anim`. An unknown name is logged once per timeline and changes nothing.
-    void play(const std::string& name, bool loop);
+    void play(std::string_view name, bool loop);
     // Shows frame `frame` of the file's timeline and stops playing.
     void gotoFrameAndPause(int frame);
     void pause() { playing_ = false; }
@@ -48,11 +49,11 @@ public:
     // The frame shown, on the file's timeline.
     int currentFrame() const;
 
-    bool hasAnimation(const std::string& name) const { return findAnimation(name) != nullptr; }
+    bool hasAnimation(std::string_view name) const { return findAnimation(name) != nullptr; }
     std::vector<std::string> animationNames() const;
     // Length in seconds; 0 for an unknown name.
-    double duration(const std::string& name) const;
-    int lengthInFrames(const std::string& name) const;
+    double duration(std::string_view name) const;
+    int lengthInFrames(std::string_view name) const;
 
     // Called when a once-played animation has shown its last frame.
     void setFinishedCallback(std::function<void(const std::string& name)> cb) { onFinished_ = std::move(cb); }
@@ -65,7 +66,7 @@ private:
         const Track* track;
         WeakRef<Node> node;
     };
-    const AnimationDescription* findAnimation(const std::string& name) const;
+    const AnimationDescription* findAnimation(std::string_view name) const;
     void apply(const AnimationDescription& anim, double localFrame);
     void bind();
 

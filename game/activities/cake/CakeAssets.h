@@ -44,7 +44,6 @@ inline constexpr std::string_view kTake = "take";
 inline constexpr std::string_view kTime = "time";
 
 // --- Sounds -----------------------------------------------------------------------------------------------
-inline constexpr std::string_view kClick = "button_1.mp3";
 inline constexpr std::string_view kStart = "sounds/TKLN/cake-making/speaking/start.mp3";
 inline constexpr std::string_view kAddFlour = "sounds/TKLN/cake-making/speaking/add-floor.mp3";
 inline constexpr std::string_view kAddSugar = "sounds/TKLN/cake-making/speaking/add-suger.mp3";
@@ -66,22 +65,19 @@ inline constexpr std::string_view kNodes[] = {
     kGirl,           kEggs[0],       kEggs[1],       kClock,  kContainers[0],
     kContainers[1],  kContainers[2], kContainers[3], kSpoon,  kOvenButtons[0],
     kOvenButtons[1], kCone,          kKnife,         kTopping};
-inline constexpr std::string_view kAnimations[] = {
-    "ready_0", "ready_1", "ready_2",  "ready_3",  "ready_4",    "ready_5",    "ready_6",  "ready_7",
-    "ready_8", "ready_9", "ready_10", "ready_11", "ready1_0",   "ready1_1",   "ready1_2", "ready1_3",
-    "flour_0", "flour_1", "flour_2",  "flour_3",  "flour_4",    "flour_5",    "flour_6",  "flour_7",
-    "go_0",    "go_1",    "go_2",     "go_3",     kPauseEgg[0], kPauseEgg[1], kOut,       kOvenIn,
-    kBackOut,  kCream,    kCut,       kTop};
+inline constexpr std::string_view kAnimations[] = {kPauseEgg[0], kPauseEgg[1], kOut, kOvenIn,
+                                                   kBackOut,     kCream,       kCut, kTop};
+inline constexpr assets::NumberedFiles kAnimationFamilies[] = {kReady, kReadyAgain, kFlour, kGo};
 // The eye chain and "breathing" of every girl file are the frame's needs.
 inline constexpr std::string_view kGirlAnimations[] = {kBack};
 inline constexpr std::string_view kEggAnimations[] = {kBreak, kTake};
 inline constexpr std::string_view kClockAnimations[] = {kTime};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations},
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kAnimationFamilies},
                                                      {kGirlFile, {}, kGirlAnimations},
                                                      {kEggFile, {}, kEggAnimations},
                                                      {kClockFile, {}, kClockAnimations}};
 inline constexpr std::string_view kFiles[] = {
-    kClick,        kStart,      kAddFlour,   kAddSugar, kPour,      kEggCrack,     kWhenEggCrack, kToBasket,
+    kStart,        kAddFlour,   kAddSugar,   kPour,     kEggCrack,  kWhenEggCrack, kToBasket,
     kMixWithSpoon, kMixBySpoon, kOvenButton, kOvenDoor, kOvenSound, kWhileCutting, kCakeDone};
 inline constexpr assets::Manifest kManifest{"cake making", kFiles, {}, kScenes};
 

@@ -2,6 +2,7 @@
 // back), two eggs, the spoon, two oven buttons, cream, the knife and the topping — then the level-up popup.
 #pragma once
 
+#include "activities/cake/CakeAssets.h"
 #include "activities/frame/ActivityScene.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 class GamePlaySceneCackMake : public ActivityScene {
 public:
     static constexpr const ActivityTraits& kTraits = kActivityTable[1];
-    static constexpr const char* kClassName = "GamePlaySceneCackMake";
+    static constexpr const assets::Manifest& kManifest = cakeAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneCackMake>(); }
     static std::unique_ptr<GamePlaySceneCackMake> create(rt::PhysicsWorld* world) {
@@ -23,14 +24,13 @@ protected:
     void buildStages() override;
 
 private:
-    // The tap sound of cake making's stages.
-    void buttonClick();
-    // The two stages of one ingredient container; the first of them is stage 2c (0-based).
+    // The two stages of one ingredient container.
     void addContainerStages(int c);
     // The stage of one egg: it goes over the bowl, breaks and is emptied into it.
     void addEggStage(int e);
     void addKitchenStages();
 
+    StageId first_ = -1;
     rt::Node* clock_ = nullptr;
     std::unique_ptr<rt::Timeline> clockTimeline_;
     std::unique_ptr<rt::Timeline> eggTimelines_[2];

@@ -19,13 +19,6 @@
 
 using namespace rt::actions;
 
-namespace {
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-constexpr const char* kHub = "GamePlaySceneSelection";
-} // namespace
-
 ActivityScene::ActivityScene(const ActivityTraits& traits) : traits_(traits) {}
 
 ActivityScene::~ActivityScene() = default;
@@ -40,38 +33,56 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     rt::TextureCache::instance().removeUnusedTextures();
     busy_ = false;
     stages_.clear();
-    setPhyWorld(world);
-
     auto& events = rt::Director::instance().eventDispatcher();
-    auto contacts = rt::ContactListener::create();
-    contacts->onContactBegin = [this](const rt::PhysicsContact&) { return onContactBegin(); };
-    events.addEventListenerWithSceneGraphPriority(contacts, this);
+    if (traits_.parameterlessInit) {
+        // The layer builds its screen edge itself and listens to no contacts.
+        world_ = world;
+        const rt::Size edge{rt::Director::instance().getVisibleSize().width,
+                            rt::Director::instance().getVisibleSize().height + 200};
+        if (world_) world_->setEdgeBox({{0, 0}, edge}, 3);
+        auto node = rt::Node::create();
+        node->setPosition(edge.width * 0.5f, edge.height * 0.5f);
+        addChild(std::move(node));
+    } else {
+        setPhyWorld(world);
+        auto contacts = rt::ContactListener::create();
+        contacts->onContactBegin = [this](const rt::PhysicsContact&) { return onContactBegin(); };
+        events.addEventListenerWithSceneGraphPriority(contacts, this);
+    }
     auto acceleration = rt::AccelerationListener::create();
     acceleration->onAcceleration = [](const rt::Acceleration&) {};
     events.addEventListenerWithSceneGraphPriority(acceleration, this);
     touchListener_ = rt::TouchListener::forHandlers(this);
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
-    homeOwned_ = rt::Sprite::create(str(a::kHome));
-    nextOwned_ = rt::Sprite::create(str(a::kNext));
-    if (traits_.capture) captureOwned_ = rt::Sprite::create(str(a::kCapture));
+    homeOwned_ = rt::Sprite::create(a::kHome);
+    nextOwned_ = rt::Sprite::create(a::kNext);
+    if (traits_.capture) captureOwned_ = rt::Sprite::create(a::kCapture);
     addSoundButton(traits_.soundButton, this);
 
-    burstOwned_ = rt::ParticleSystem::create(str(a::kBurst));
-    tinyOwned_ = rt::ParticleSystem::create(str(traits_.tinyBurst));
+    burstOwned_ = rt::ParticleSystem::create(a::kBurst);
+    tinyOwned_ = rt::ParticleSystem::create(traits_.tinyBurst);
     if (traits_.textSparkles) {
-        sparkle1Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
-        sparkle2Owned_ = rt::ParticleSystem::create(str(a::kTextSparkle));
+        sparkle1Owned_ = rt::ParticleSystem::create(a::kTextSparkle);
+        sparkle2Owned_ = rt::ParticleSystem::create(a::kTextSparkle);
     }
-    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(str(a::kFrame));
+    if (traits_.frameSprite) frameOwned_ = rt::Sprite::create(a::kFrame);
 
-    rootOwned_ = rt::SceneFile::load(str(traits_.sceneFile));
-    timeline_ = rt::SceneFile::loadTimeline(str(traits_.sceneFile));
+    rootOwned_ = rt::SceneFile::load(traits_.sceneFile);
+    timeline_ = rt::SceneFile::loadTimeline(traits_.sceneFile);
     girl_ = rt::SceneFile::node(rootOwned_.get(), a::kGirl);
-    girlTimeline_ = rt::SceneFile::loadTimeline(str(traits_.girlFile));
+    girlTimeline_ = rt::SceneFile::loadTimeline(traits_.girlFile);
+    if (!traits_.secondGirl.empty()) {
+        secondGirl_ = rt::SceneFile::node(rootOwned_.get(), traits_.secondGirl);
+        secondGirlTimeline_ = rt::SceneFile::loadTimeline(traits_.secondGirlFile);
+    }
     if (traits_.hasPopup) {
         popup_ = rt::SceneFile::node(rootOwned_.get(), a::kPopup);
-        popupTimeline_ = rt::SceneFile::loadTimeline(str(traits_.popup.file));
+        popupTimeline_ = rt::SceneFile::loadTimeline(traits_.popup.file);
+    }
+    if (traits_.parameterlessInit) {
+        startAdBreak();
+        addExitLayer();
     }
     return true;
 }
@@ -98,7 +109,7 @@ void ActivityScene::onEnter() {
         capture_->setScale(0);
         capture_->setVisible(false);
     }
-    startAdBreak();
+    if (!traits_.parameterlessInit) startAdBreak();
 
     burst_ = addChild(std::move(burstOwned_), 5);
     burst_->setPosition(480, 320);
@@ -132,21 +143,36 @@ void ActivityScene::onEnter() {
     timeline_->startOn(root_);
     timeline_->gotoFrameAndPause(0);
     girlTimeline_->startOn(girl_);
+    if (secondGirlTimeline_) secondGirlTimeline_->startOn(secondGirl_);
     if (popupTimeline_) popupTimeline_->startOn(popup_);
     if (traits_.eyes) {
         eyeLens_ = rt::SceneFile::node(girl_, a::kEyeLens);
         eyeRest_ = eyeLens_->getPosition();
     }
+    if (traits_.secondEyes && secondGirl_) {
+        secondEyeLens_ = rt::SceneFile::node(secondGirl_, a::kEyeLens);
+        secondEyeRest_ = secondEyeLens_->getPosition();
+    }
+    if (!traits_.chatter.prefix.empty()) startChatter();
     buildStages();
 
     addExitLayer();
-    auto band = rt::Sprite::create(str(a::kBlackBand));
+    auto band = rt::Sprite::create(a::kBlackBand);
     band->setAnchorPoint({0, 0});
     band->setScale(9.8f, 10.0f);
     band->setPosition(0, 640);
     addChild(std::move(band), 20);
 
     loadAd::onEnter();
+}
+
+void ActivityScene::startChatter() {
+    const ActivityTraits::Chatter& c = traits_.chatter;
+    auto k = std::make_shared<int>(0);
+    loopForever(sequence(
+        call([k, c] { *k = static_cast<int>(lrand48() % c.count); }), wait(c.before),
+        call([this, k, c] { playEffect(std::string(c.prefix) + std::to_string(*k) + ".mp3", false); }),
+        wait(c.after)));
 }
 
 void ActivityScene::addExitLayer() {
@@ -163,8 +189,8 @@ void ActivityScene::onEnterTransitionDidFinish() {
     introduction();
 }
 
-void ActivityScene::runStagePopup(int firstStage, const std::string& hint) {
-    runStagePopup(open(firstStage, hint));
+void ActivityScene::runStagePopup(StageId first) {
+    runStagePopup(open(first));
 }
 
 void ActivityScene::runStagePopup(ActionPtr then) {
@@ -172,7 +198,7 @@ void ActivityScene::runStagePopup(ActionPtr then) {
     const StagePopupTraits& p = traits_.popup;
     rt::Timeline* t = popupTimeline_.get();
     popup_->runAction(sequence(wait(5.5), sound(frameAssets::kPopupCome), moveTo(0.5, {183, 80}),
-                               anim(t, str(frameAssets::kPopupAnimation)), call([this, p] {
+                               anim(t, frameAssets::kPopupAnimation), call([this, p] {
                                    playEffect(frameAssets::kPopupVoices.name(p.voice), false);
                                }),
                                wait(p.hold), moveTo(0.5, {127, 867}), std::move(then)));
@@ -185,11 +211,32 @@ rt::Vec2 ActivityScene::toLayer(const rt::Touch& touch) const {
     return convertToNodeSpace(touch.getLocation());
 }
 
-bool ActivityScene::hits(const Stage& s, rt::Vec2 point) const {
-    if (s.hits) return s.hits(point);
-    if (!s.node || !s.node->getParent()) return false;
-    rt::Vec2 p = s.node->getParent()->convertToNodeSpace(convertToWorldSpace(point));
-    return s.node->getBoundingBox().containsPoint(p);
+bool ActivityScene::hits(rt::Node* node, const Hit& hit, rt::Vec2 point) const {
+    if (!node) return false;
+    switch (hit.rule) {
+    case HitRule::ParentBox: {
+        if (!node->getParent()) return false;
+        const rt::Vec2 p = node->getParent()->convertToNodeSpace(convertToWorldSpace(point));
+        return node->getBoundingBox().containsPoint(p);
+    }
+    case HitRule::ReportedBox:
+        return node->getBoundingBox().containsPoint(point);
+    case HitRule::ChildRect:
+        if (!hit.child) return false;
+        return hit.child->getBoundingBox().containsPoint(
+            node->convertToNodeSpace(convertToWorldSpace(point)));
+    }
+    return false;
+}
+
+bool ActivityScene::overlaps(rt::Node* tool, rt::Node* target, Overlap overlap) {
+    if (!tool || !target) return false;
+    if (overlap == Overlap::Reported) return tool->getBoundingBox().intersectsRect(target->getBoundingBox());
+    auto world = [](rt::Node* n) {
+        const rt::Rect box = n->getBoundingBox();
+        return n->getParent() ? n->getParent()->nodeToWorldTransform().apply(box) : box;
+    };
+    return world(tool).intersectsRect(world(target));
 }
 
 void ActivityScene::moveEye(rt::Vec2 point) {
@@ -205,11 +252,11 @@ bool ActivityScene::onTouchBegan(const rt::Touch& touch) {
         tinyBurst_->setPosition(p);
         tinyBurst_->restart();
     }
-    if (home_ && home_->getBoundingBox().containsPoint(p)) {
+    if (buttonsActive_ && home_ && home_->getBoundingBox().containsPoint(p)) {
         goHome();
         return true;
     }
-    if (next_ && next_->getBoundingBox().containsPoint(p)) {
+    if (buttonsActive_ && next_ && next_->getBoundingBox().containsPoint(p)) {
         goNext();
         return true;
     }
@@ -217,23 +264,34 @@ bool ActivityScene::onTouchBegan(const rt::Touch& touch) {
 }
 
 bool ActivityScene::touchStages(const rt::Touch&, rt::Vec2 p) {
-    for (size_t i = 0; i < stages_.size(); ++i) {
-        Stage& s = stages_[i];
-        if (!s.ready || !hits(s, p)) continue;
-        switch (s.shape) {
-        case Stage::Shape::Tap:
+    for (size_t k = 0; k < stages_.size(); ++k) {
+        const StageId i = static_cast<StageId>(k);
+        Stage& s = stages_[k];
+        if (!s.ready) continue;
+        if (s.shape == Stage::Shape::Tap) {
+            if (!hits(s.node, s.hit, p)) continue;
             s.ready = false;
-            if (s.react) s.react();
-            break;
-        case Stage::Shape::Drag:
-            s.ready = false;
-            dragging_ = static_cast<int>(i);
-            dragFrom_ = s.node->getPosition();
-            break;
-        case Stage::Shape::Rub:
-            rubbing_ = static_cast<int>(i);
-            break;
+            react(i, s.react);
+            if (s.after == AfterTap::End) return true;
+            if (s.after == AfterTap::Refuse) return false;
+            continue;
         }
+        // A tool stage: its tool (or, for a bare-finger rub, its target) is picked up.
+        rt::Node* grabbed = s.tool.node ? s.tool.node : s.node;
+        if (s.held || !hits(grabbed, s.tool.grab, p)) continue;
+        s.held = true;
+        if (s.tool.node) {
+            // Picked up again on its way back, it stays in the hand (and the way back is over).
+            s.tool.node->stopAllActions();
+            if (s.tool.goesBack) s.tool.goesBack->stopAllActions();
+            if (!s.tool.heldPicture.empty())
+                if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node))
+                    sprite->setTexture(s.tool.heldPicture);
+        }
+        if (!s.tool.grabHint.empty()) timelineOf(s)->play(s.tool.grabHint, false);
+        if (!s.tool.heldHint.empty()) timelineOf(s)->play(s.tool.heldHint, s.tool.heldHintLoops);
+        react(i, s.grabbed);
+        if (s.tool.grabEndsTouchDown) return true;
     }
     return true;
 }
@@ -241,51 +299,101 @@ bool ActivityScene::touchStages(const rt::Touch&, rt::Vec2 p) {
 void ActivityScene::onTouchMoved(const rt::Touch& touch) {
     const rt::Vec2 p = toLayer(touch);
     moveEye(p);
+    if (secondEyeLens_) iMover(traits_.eyeFactor, secondEyeLens_, secondEyeRest_, p);
     if (traits_.tinyBurstFollowsFinger) tinyBurst_->setPosition(p);
     moveStages(touch, p);
 }
 
 void ActivityScene::moveStages(const rt::Touch& touch, rt::Vec2 p) {
-    if (dragging_ >= 0) {
-        Stage& s = stages_[static_cast<size_t>(dragging_)];
-        rt::Node* parent = s.node->getParent();
-        rt::Vec2 from = parent->convertToNodeSpace(touch.getPreviousLocation());
-        rt::Vec2 to = parent->convertToNodeSpace(touch.getLocation());
-        s.node->setPosition(s.node->getPosition() + (to - from));
+    for (size_t k = 0; k < stages_.size(); ++k) {
+        Stage& s = stages_[k];
+        if (!s.held) continue;
+        if (s.tool.node) follow(s, touch, p);
+        const bool touching =
+            s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.tool.grab, p);
+        if (!touching) continue;
+        if (s.shape == Stage::Shape::Drag && s.dropOn == DropOn::Move) drop(static_cast<StageId>(k));
+        if (s.shape == Stage::Shape::Rub) countRub(s);
     }
-    if (rubbing_ >= 0) {
-        Stage& s = stages_[static_cast<size_t>(rubbing_)];
-        if (s.ready && hits(s, p)) {
-            ++s.count;
-            if (s.rubbed) s.rubbed(s.count);
-            if (s.count >= s.rubs) {
-                s.ready = false;
-                rubbing_ = -1;
-                if (s.react) s.react();
-            }
-        }
-    }
+}
+
+void ActivityScene::follow(Stage& s, const rt::Touch& touch, rt::Vec2 p) {
+    rt::Node* tool = s.tool.node;
+    if (s.tool.follow == Follow::ScenePoint || !tool->getParent())
+        tool->setPosition(p);
+    else
+        tool->setPosition(tool->getParent()->convertToNodeSpace(touch.getLocation()));
+    if (s.tool.heldHintEveryMove && !s.tool.heldHint.empty())
+        timelineOf(s)->play(s.tool.heldHint, s.tool.heldHintLoops);
+}
+
+void ActivityScene::countRub(Stage& s) {
+    const Progress& progress = s.progress;
+    ++s.count;
+    if (progress.soundEvery > 0 && s.count % progress.soundEvery == 0) playEffect(progress.sound, false);
+    if (progress.step) progress.step(s.count);
+    if (!progress.done || !progress.done(s.count)) return;
+    s.count = 0;
+    s.ready = false;
+    s.held = false;
+    react(static_cast<StageId>(&s - stages_.data()), s.react);
+}
+
+void ActivityScene::drop(StageId i) {
+    Stage& s = stage(i);
+    s.held = false;
+    s.ready = false;
+    if (s.tool.restPictureOnDrop && !s.tool.restPicture.empty())
+        if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node)) sprite->setTexture(s.tool.restPicture);
+    react(i, s.react);
+}
+
+void ActivityScene::miss(StageId i) {
+    Stage& s = stage(i);
+    s.held = false;
+    if (!s.tool.node) return; // a bare-finger rub: only the count stays
+    if (!s.tool.restPicture.empty())
+        if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node)) sprite->setTexture(s.tool.restPicture);
+    react(i, s.missed);
+    // Back to rest over time, then the hint again while the stage is still open (a hint that is not a
+    // timeline animation, such as a bobbing of the tool, is the activity's `rested`).
+    std::vector<ActionPtr> steps;
+    steps.push_back(moveTo(s.tool.backSeconds, s.rest));
+    if (s.tool.pauseAfterBack > 0) steps.push_back(wait(s.tool.pauseAfterBack));
+    steps.push_back(call([this, i] {
+        Stage& again = stage(i);
+        if (!again.ready) return;
+        if (!again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        react(i, again.rested);
+    }));
+    (s.tool.goesBack ? s.tool.goesBack : s.tool.node)->runAction(sequence(std::move(steps)));
+}
+
+void ActivityScene::react(StageId i, const std::function<void()>& fn) {
+    if (!fn) return;
+    const StageId outer = reacting_;
+    reacting_ = i;
+    fn();
+    reacting_ = outer;
 }
 
 void ActivityScene::onTouchEnded(const rt::Touch& touch) {
     if (tinyBurst_) tinyBurst_->stop();
     if (traits_.eyes && eyeLens_) eyeLens_->setPosition(eyeRest_);
+    if (secondEyeLens_) secondEyeLens_->setPosition(secondEyeRest_);
     releaseStages(touch, toLayer(touch));
 }
 
 void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
-    rubbing_ = -1;
-    if (dragging_ >= 0) {
-        Stage& s = stages_[static_cast<size_t>(dragging_)];
-        dragging_ = -1;
-        if (s.target && checkCollosion(s.node, s.target)) {
-            if (s.react) s.react();
-        } else if (s.missed) {
-            s.missed();
-        } else {
-            s.node->setPosition(dragFrom_);
-            s.ready = true;
-        }
+    for (size_t k = 0; k < stages_.size(); ++k) {
+        Stage& s = stages_[k];
+        if (!s.held) continue;
+        const StageId i = static_cast<StageId>(k);
+        if (s.shape == Stage::Shape::Drag && s.dropOn == DropOn::Release &&
+            overlaps(s.tool.node, s.node, s.overlap))
+            drop(i);
+        else
+            miss(i);
     }
 }
 
@@ -293,17 +401,17 @@ void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
 // ------------------------------------------------------------------------------------------------
 
 void ActivityScene::goHome() {
-    leave(kHub, true, true, true);
+    leave(kHubClass, true, true, true);
 }
 
 void ActivityScene::goNext() {
-    leave(str(traits_.nextScene), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
+    leave(nextClassOf(traits_), traits_.nextStopsActions, traits_.nextStopsEffects, traits_.nextClicks);
 }
 
-void ActivityScene::leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks) {
+void ActivityScene::leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks) {
     // A scene that does not exist yet keeps the child here, with everything still working.
     if (!sceneRegistry::has(targetClass)) {
-        rt::log("%s is not built yet", targetClass.c_str());
+        rt::log("%s is not built yet", std::string(targetClass).c_str());
         return;
     }
     disableSceneTouch();
@@ -318,47 +426,136 @@ void ActivityScene::leave(const std::string& targetClass, bool stopActions, bool
 // --- Stages
 // -------------------------------------------------------------------------------------------------
 
-int ActivityScene::addStage(Stage stage) {
+StageId ActivityScene::addStage(Stage stage) {
+    if (stage.tool.node) stage.rest = stage.tool.rest.value_or(stage.tool.node->getPosition());
     stages_.push_back(std::move(stage));
-    return static_cast<int>(stages_.size()) - 1;
+    return static_cast<StageId>(stages_.size()) - 1;
 }
 
-int ActivityScene::tapStage(rt::Node* node, std::function<void()> react) {
-    return addStage({.shape = Stage::Shape::Tap, .node = node, .react = std::move(react)});
+StageId ActivityScene::tapStage(TapSpec spec) {
+    return addStage({.shape = Stage::Shape::Tap,
+                     .node = spec.node,
+                     .hint = std::move(spec.hint),
+                     .timeline = spec.timeline,
+                     .hit = spec.hit,
+                     .after = spec.after,
+                     .react = std::move(spec.react)});
 }
 
-int ActivityScene::dragStage(rt::Node* node, rt::Node* target, std::function<void()> react) {
-    return addStage({.shape = Stage::Shape::Drag, .node = node, .react = std::move(react), .target = target});
+StageId ActivityScene::tapStage(rt::Node* node, std::function<void()> react) {
+    return tapStage({.node = node, .react = std::move(react)});
 }
 
-int ActivityScene::rubStage(rt::Node* node, int rubs, std::function<void(int)> rubbed,
-                            std::function<void()> react) {
+StageId ActivityScene::dragStage(DragSpec spec) {
+    return addStage({.shape = Stage::Shape::Drag,
+                     .node = spec.target,
+                     .hint = std::move(spec.hint),
+                     .timeline = spec.timeline,
+                     .tool = std::move(spec.tool),
+                     .overlap = spec.overlap,
+                     .dropOn = spec.dropOn,
+                     .grabbed = std::move(spec.grabbed),
+                     .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
+                     .react = std::move(spec.react)});
+}
+
+StageId ActivityScene::rubStage(RubSpec spec) {
     return addStage({.shape = Stage::Shape::Rub,
-                     .node = node,
-                     .react = std::move(react),
-                     .rubs = rubs,
-                     .rubbed = std::move(rubbed)});
+                     .node = spec.target,
+                     .hint = std::move(spec.hint),
+                     .timeline = spec.timeline,
+                     .tool = std::move(spec.tool),
+                     .overlap = spec.overlap,
+                     .progress = std::move(spec.progress),
+                     .grabbed = std::move(spec.grabbed),
+                     .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
+                     .react = std::move(spec.react)});
 }
 
-void ActivityScene::openStage(int i, const std::string& hint) {
-    stage(i).ready = true;
-    if (!hint.empty()) timeline_->play(hint, true);
+rt::Timeline* ActivityScene::timelineOf(const Stage& s) const {
+    return s.timeline ? s.timeline : timeline_.get();
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(const std::string& name, bool loop) {
+void ActivityScene::openStage(StageId i) {
+    Stage& s = stage(i);
+    s.ready = true;
+    if (!s.hint.empty()) timelineOf(s)->play(s.hint, true);
+}
+
+void ActivityScene::openStage(StageId i, const std::string& hint) {
+    Stage& s = stage(i);
+    s.ready = true;
+    if (!hint.empty()) timelineOf(s)->play(hint, true);
+}
+
+rt::Node* ActivityScene::tool() const {
+    return reacting_ >= 0 ? stages_[static_cast<size_t>(reacting_)].tool.node : nullptr;
+}
+
+ActivityScene::ActionPtr ActivityScene::anim(std::string_view name, bool loop) {
     return anim(timeline_.get(), name, loop);
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, const std::string& name, bool loop) {
-    return call([timeline, name, loop] { timeline->play(name, loop); });
+ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, std::string_view name, bool loop) {
+    return call([timeline, name = std::string(name), loop] { timeline->play(name, loop); });
 }
 
 ActivityScene::ActionPtr ActivityScene::sound(std::string_view file) {
-    return call([this, f = str(file)] { playEffect(f, false); });
+    return call([this, f = file] { playEffect(f, false); });
 }
 
-ActivityScene::ActionPtr ActivityScene::open(int i, const std::string& hint) {
+ActivityScene::ActionPtr ActivityScene::open(StageId i) {
+    return call([this, i] { openStage(i); });
+}
+
+ActivityScene::ActionPtr ActivityScene::open(StageId i, const std::string& hint) {
     return call([this, i, hint] { openStage(i, hint); });
+}
+
+ActivityScene::ActionPtr ActivityScene::openNext() {
+    // Asked for outside a reaction it is a fault of the activity: say which.
+    if (reacting_ < 0) rt::log("openNext() outside a stage's reaction opens nothing");
+    const StageId next = reacting_ + 1;
+    return call([this, next] {
+        if (next > 0 && next < static_cast<StageId>(stages_.size())) openStage(next);
+    });
+}
+
+ActivityScene::ActionPtr ActivityScene::reward(const assets::NumberedFiles& second) {
+    return call([this, second] {
+        burst_->restart();
+        playRewardSounds(second);
+    });
+}
+
+ActivityScene::ActionPtr ActivityScene::rewardSounds(const assets::NumberedFiles& second) {
+    return call([this, second] { playRewardSounds(second); });
+}
+
+void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
+    playEffect(frameAssets::kTreatmentBoard, false);
+    playFrom(second);
+    playSuccess();
+}
+
+ActivityScene::ActionPtr ActivityScene::backToRest() {
+    if (reacting_ < 0 || !stage(reacting_).tool.node) return wait(0); // no tool: nothing goes back
+    const Stage& s = stage(reacting_);
+    return moveTo(s.tool.backSeconds, s.rest);
+}
+
+ActivityScene::ActionPtr ActivityScene::fallInto(rt::Node* node, rt::Vec2 rise, double fade, double fall,
+                                                 ActionPtr (*ease)(ActionPtr)) {
+    const rt::Vec2 at = node->getPosition();
+    node->setOpacity(0);
+    node->setPosition(at + rise);
+    return together(fadeIn(fade), ease(moveTo(fall, at)));
+}
+
+void ActivityScene::loopForever(ActionPtr steps) {
+    runAction(repeatForever(std::move(steps)));
 }
 
 ActivityScene::ActionPtr ActivityScene::levelUp() {
@@ -378,7 +575,11 @@ void ActivityScene::completeWithLevelUp() {
 // -------------------------------------------------------------------------------------------------
 
 void ActivityScene::click() {
-    playEffect(str(traits_.click), false);
+    playEffect(traits_.click, false);
+}
+
+void ActivityScene::stageClick() {
+    playEffect(frameAssets::kStageClick, false);
 }
 
 namespace {
@@ -386,6 +587,10 @@ std::string pick(const assets::NumberedFiles& family) {
     return family.name(static_cast<int>(lrand48() % (family.last - family.first + 1)) + family.first);
 }
 } // namespace
+
+void ActivityScene::playFrom(const assets::NumberedFiles& family) {
+    playEffect(pick(family), false);
+}
 
 void ActivityScene::playExpression() {
     playEffect(pick(frameAssets::kExpressions), false);

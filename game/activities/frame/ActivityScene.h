@@ -4,9 +4,23 @@
 // level-up completion and leaving. An activity hands over its row of the activity table, declares its
 // stages (a ready flag, a hit test and a reaction) and writes its introduction:
 //
-//   tapStage(container0, [this] { click(); run(container0, flour0()); });
+//   tapStage({.node = kone, .hint = "ready_9", .react = [this] {
+//       stageClick();
+//       run(this, sequence(anim("cream"), wait(7.16), openNext()));
+//   }});
+//   dragStage({.tool = {.node = net, .heldPicture = "jali.png", .restPicture = "btn.png"},
+//              .target = pool, .hint = "ready_1", .react = [this] {
+//       run(tool(), sequence(backToRest(), anim("clean"), wait(4), reward(), openNext()));
+//   }});
+//   rubStage({.tool = {.node = brush}, .target = wall, .hint = "ready_2",
+//             .progress = {.soundEvery = 30, .sound = "brush.mp3",
+//                          .step = [this](int) { raise(paint); }, .done = [this](int) { return painted(); }},
+//             .react = [this] { run(tool(), sequence(backToRest(), reward(), levelUp())); }});
 //   ...
-//   run(this, sequence(wait(5), idle(), sound(kStart), open(0, "ready_0")));
+//   run(this, sequence(wait(5), idle(), sound(kStart), open(first)));
+//
+// Stages are tested in the order they are declared; openNext() in a reaction opens the stage declared
+// after the one reacting, with that stage's own hint. ARCHITECTURE.md has the whole checklist.
 //
 // Closures capture `this`: they run as actions of nodes of this layer, which stop with the layer.
 // Main thread only.
@@ -14,6 +28,8 @@
 
 #include "action/Actions.h"
 #include "activities/frame/ActivityTable.h"
+#include "activities/frame/FrameAssets.h"
+#include "activities/frame/Stage.h"
 #include "base/loadAd.h"
 #include "core/Trace.h"
 
@@ -30,27 +46,6 @@ class Timeline;
 class TouchListener;
 struct Touch;
 } // namespace rt
-
-// One stage of an activity. Its reaction runs only while `ready` is set, and the frame clears the flag
-// before it starts the reaction, so a stage cannot start twice.
-struct Stage {
-    enum class Shape {
-        Tap,  // a touch down on the node starts `react`
-        Drag, // the node follows the finger; dropped onto `target` it runs `react`, elsewhere `missed`
-        Rub,  // moves over the node count up (`rubbed` each time); `rubs` of them run `react`
-    };
-    Shape shape = Shape::Tap;
-    rt::Node* node = nullptr;
-    // The hit test; by default the node's bounding box contains the point (layer space).
-    std::function<bool(rt::Vec2 point)> hits;
-    std::function<void()> react;
-    rt::Node* target = nullptr;   // Drag: where the node must be dropped
-    std::function<void()> missed; // Drag: dropped elsewhere (default: back to where it was, flag set again)
-    int rubs = 0;                 // Rub: moves needed
-    std::function<void(int count)> rubbed; // Rub: after each counted move
-    bool ready = false;
-    int count = 0; // Rub: moves counted so far, kept across touches
-};
 
 class ActivityScene : public loadAd {
 public:
@@ -107,6 +102,12 @@ public:
     rt::Timeline* sceneTimeline() const { return timeline_.get(); }
     rt::Timeline* girlTimeline() const { return girlTimeline_.get(); }
     rt::Node* girl() const { return girl_; }
+    rt::Node* secondGirl() const { return secondGirl_; }
+    rt::Timeline* secondGirlTimeline() const { return secondGirlTimeline_.get(); }
+    rt::Node* secondEyeLens() const { return secondEyeLens_; }
+    // The home and next buttons react only while this is set (the photo flow clears it).
+    bool buttonsActive() const { return buttonsActive_; }
+    void setButtonsActive(bool active) { buttonsActive_ = active; }
 
 protected:
     // The first delay and idle animations, the opening voice and the first stage: the activity's own.
@@ -115,25 +116,48 @@ protected:
     virtual void buildStages() = 0;
 
     // --- Stages -----------------------------------------------------------------------------------------
-    int addStage(Stage stage);
-    int tapStage(rt::Node* node, std::function<void()> react);
-    int dragStage(rt::Node* node, rt::Node* target, std::function<void()> react);
-    int rubStage(rt::Node* node, int rubs, std::function<void(int)> rubbed, std::function<void()> react);
-    Stage& stage(int i) { return stages_.at(static_cast<size_t>(i)); }
-    // Sets the stage's flag and plays its hint looped on the scene timeline ("" plays nothing).
-    void openStage(int i, const std::string& hint);
+    // Declared in buildStages(), in the order the touch tests them; each returns the stage's id.
+    StageId tapStage(TapSpec spec);
+    StageId tapStage(rt::Node* node, std::function<void()> react); // a tap with no hint of its own
+    StageId dragStage(DragSpec spec);
+    StageId rubStage(RubSpec spec);
+    Stage& stage(StageId i) { return stages_.at(static_cast<size_t>(i)); }
+    // Sets the stage's flag and plays its hint looped on its timeline (`hint` instead of its own).
+    void openStage(StageId i);
+    void openStage(StageId i, const std::string& hint);
+    // The stage whose reaction (or grab, or miss) is running now, and its tool.
+    StageId reacting() const { return reacting_; }
+    rt::Node* tool() const;
 
     // --- Steps of reaction sequences ---------------------------------------------------------------------
+    // Each returns one action for sequence(); a step that names no node acts where the frame keeps it.
     using ActionPtr = rt::ActionPtr;
-    ActionPtr anim(const std::string& name, bool loop = false); // on the scene timeline
-    ActionPtr anim(rt::Timeline* timeline, const std::string& name, bool loop = false);
+    ActionPtr anim(std::string_view name, bool loop = false); // on the scene timeline
+    ActionPtr anim(rt::Timeline* timeline, std::string_view name, bool loop = false);
     ActionPtr sound(std::string_view file);
-    ActionPtr open(int i, const std::string& hint);
+    ActionPtr open(StageId i); // openStage(i)
+    ActionPtr open(StageId i, const std::string& hint);
+    ActionPtr openNext(); // opens the stage declared after the reacting one
+    // The reward quartet: the burst restarts, "treatment_board.mp3", a random sound of `second` (the
+    // decoration family unless an activity says otherwise) and a random success sound.
+    ActionPtr reward(const assets::NumberedFiles& second = frameAssets::kDecoration);
+    // The same three sounds without the burst.
+    ActionPtr rewardSounds(const assets::NumberedFiles& second = frameAssets::kDecoration);
+    // The reacting stage's tool back to its rest position over its back time (run it on the tool).
+    ActionPtr backToRest();
     ActionPtr levelUp(); // the completion popup with the row's number
+    // Puts `node` `rise` away from where it stands, invisible, and returns the action (to run on the
+    // node) that fades it in over `fade` seconds while it falls back over `fall` with `ease`.
+    static ActionPtr fallInto(rt::Node* node, rt::Vec2 rise, double fade, double fall,
+                              ActionPtr (*ease)(ActionPtr) = rt::actions::easeCubicIn);
     static void run(rt::Node* on, ActionPtr sequence);
+    // An ambient animation: `steps` over and over on the layer until the scene is left.
+    void loopForever(ActionPtr steps);
 
     // --- Sounds and effects --------------------------------------------------------------------------------
-    void click(); // the click sound of the row
+    void click();      // the row's click ("sounds/selection.mp3" in most), as the home and next buttons
+    void stageClick(); // the click of a stage's tap ("button_1.mp3")
+    void playFrom(const assets::NumberedFiles& family); // a random one of the family
     void playExpression();
     void playSuccess();
     void playDecoration();
@@ -142,16 +166,16 @@ protected:
 
     // The stage popup (activities whose row has one): runs in parallel with the introduction and opens
     // the first stage when the board has gone.
-    void runStagePopup(int firstStage, const std::string& hint);
+    void runStagePopup(StageId first);
     // The same for an activity that opens its first stage itself: `then` runs when the board has gone.
     void runStagePopup(ActionPtr then);
     rt::Node* popup() const { return popup_; }
 
-    // --- The activity's part of a touch
-    // --------------------------------------------------------------------- Each runs after the frame's own
-    // part (touch gate, busy lock, eye, home and next on a touch down; the eye on a move; the tiny burst and
-    // the eye on a touch up), with the point in layer space. By default they play the declared stages; an
-    // activity whose touches do more overrides them. touchStages returns the accept flag of the touch down.
+    // --- The activity's part of a touch -----------------------------------------------------------------
+    // Each runs after the frame's own part (touch gate, busy lock, eye, home and next on a touch down; the
+    // eye on a move; the tiny burst and the eye on a touch up), with the point in layer space. By default
+    // they play the declared stages; an activity whose touches do more overrides them. touchStages returns
+    // the accept flag of the touch down.
     virtual bool touchStages(const rt::Touch& touch, rt::Vec2 point);
     virtual void moveStages(const rt::Touch& touch, rt::Vec2 point);
     virtual void releaseStages(const rt::Touch& touch, rt::Vec2 point);
@@ -159,11 +183,21 @@ protected:
 
 private:
     void addExitLayer();
+    void startChatter();
     void startAdBreak();
-    void leave(const std::string& targetClass, bool stopActions, bool stopEffects, bool clicks);
+    void leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks);
     rt::Vec2 toLayer(const rt::Touch& touch) const;
-    bool hits(const Stage& s, rt::Vec2 point) const;
+    bool hits(rt::Node* node, const Hit& hit, rt::Vec2 point) const;
+    static bool overlaps(rt::Node* tool, rt::Node* target, Overlap overlap);
+    void follow(Stage& s, const rt::Touch& touch, rt::Vec2 point);
+    void countRub(Stage& s);
+    void drop(StageId i);
+    void miss(StageId i);
+    void react(StageId i, const std::function<void()>& fn);
+    StageId addStage(Stage stage);
+    rt::Timeline* timelineOf(const Stage& s) const;
     void moveEye(rt::Vec2 point);
+    void playRewardSounds(const assets::NumberedFiles& second);
 
     const ActivityTraits& traits_;
     rt::PhysicsWorld* world_ = nullptr;
@@ -185,12 +219,15 @@ private:
     std::unique_ptr<rt::Timeline> girlTimeline_;
     rt::Node* eyeLens_ = nullptr;
     rt::Vec2 eyeRest_;
+    rt::Node* secondGirl_ = nullptr;
+    std::unique_ptr<rt::Timeline> secondGirlTimeline_;
+    rt::Node* secondEyeLens_ = nullptr;
+    rt::Vec2 secondEyeRest_;
+    bool buttonsActive_ = true;
     rt::Node* popup_ = nullptr;
     std::unique_ptr<rt::Timeline> popupTimeline_;
     std::shared_ptr<rt::TouchListener> touchListener_;
     std::vector<Stage> stages_;
-    int dragging_ = -1; // the stage whose node follows the finger
-    rt::Vec2 dragFrom_; // where the dragged node was picked up (its parent's space)
-    int rubbing_ = -1;
+    StageId reacting_ = -1;
     bool busy_ = false;
 };

@@ -2,9 +2,11 @@
 // An activity class hands its row to the frame; everything else it does is its own stages.
 #pragma once
 
+#include "activities/frame/FrameAssets.h"
 #include "app/SceneOrder.h"
 #include "core/Geometry.h"
 
+#include <array>
 #include <string_view>
 
 struct StagePopupTraits {
@@ -15,7 +17,7 @@ struct StagePopupTraits {
 
 struct ActivityTraits {
     int sceneNumber = 0;
-    std::string_view className;
+    std::string_view className; // the one place each activity's class name is written
     std::string_view sceneFile; // the scene root and the scene timeline
     std::string_view girlFile;  // the girl timeline
     bool eyes = true;           // the girl's eye lens follows the finger
@@ -26,12 +28,11 @@ struct ActivityTraits {
     rt::Vec2 soundButton;
     bool hasPopup = false;
     StagePopupTraits popup;
-    int levelUpNumber = 0;      // the number the level-up popup shows; 0: the activity ends otherwise
-    std::string_view nextScene; // the class the next button leads to
+    int levelUpNumber = 0; // the number the level-up popup shows; 0: the activity ends otherwise
 
     // --- Smaller departures, mostly of the photo activities ------------------------------------------------
-    std::string_view click = "sounds/selection.mp3";
-    std::string_view tinyBurst = "particles/tinyExp.plist";
+    std::string_view click = frameAssets::kClick;
+    std::string_view tinyBurst = frameAssets::kTinyBurst;
     int buttonsZ = 1;
     bool rootAtOrigin = false; // the scene root at (0, 0), anchor (0, 0), z-order 1
     bool tinyBurstFollowsFinger = false;
@@ -41,9 +42,26 @@ struct ActivityTraits {
     bool nextStopsActions = true;
     bool nextStopsEffects = true;
     bool nextClicks = true;
+    // Make-up and dress-up: a scene made with its world but a layer initialised without it. The
+    // screen edge is (visible width, visible height + 200) on a node at half that size, no contact
+    // listener is registered, the ad break and the exit dialog start at the end of initialisation
+    // (the exit dialog again on entry), and the buttons react only while buttonsActive() is set.
+    bool parameterlessInit = false;
+
+    // --- A second girl (spa, garden playing) ----------------------------------------------------------
+    std::string_view secondGirl;     // her node path in the scene root ("" when there is none)
+    std::string_view secondGirlFile; // her own timeline file
+    bool secondEyes = false;         // her eye lens follows the moving finger too (spa)
+    // A chatter loop besides the expression sound, from the scene's entry: k = lrand48() % count,
+    // wait `before`, play prefix + k + ".mp3", wait `after`, and again (garden playing).
+    struct Chatter {
+        std::string_view prefix; // "" when there is none
+        int count = 0;
+        double before = 0, after = 0;
+    } chatter;
 };
 
-// The activities' rows, in play order. Spa and garden playing have two girls; their rows name the first.
+// The activities' rows, in play order.
 inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
     {.sceneNumber = 0,
      .className = "GamePlaySceneDrawing",
@@ -54,8 +72,7 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .soundButton = {860, 60},
      .hasPopup = true,
      .popup = {"popUp0.csb", 0, 7.5},
-     .levelUpNumber = 1,
-     .nextScene = "GamePlaySceneCackMake"},
+     .levelUpNumber = 1},
     {.sceneNumber = 1,
      .className = "GamePlaySceneCackMake",
      .sceneFile = "cackMake.csb",
@@ -63,8 +80,7 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .home = {800, 550},
      .next = {880, 550},
      .soundButton = {860, 60},
-     .levelUpNumber = 2,
-     .nextScene = "GamePlayScenePoolClean"},
+     .levelUpNumber = 2},
     {.sceneNumber = 2,
      .className = "GamePlayScenePoolClean",
      .sceneFile = "poolCleaning.csb",
@@ -72,8 +88,7 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .home = {60, 550},
      .next = {140, 550},
      .soundButton = {860, 60},
-     .levelUpNumber = 3,
-     .nextScene = "GamePlayScenePlanting"},
+     .levelUpNumber = 3},
     {.sceneNumber = 3,
      .className = "GamePlayScenePlanting",
      .sceneFile = "planting.csb",
@@ -84,8 +99,7 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .soundButton = {860, 550},
      .hasPopup = true,
      .popup = {"popUp1.csb", 2, 5.5},
-     .levelUpNumber = 4,
-     .nextScene = "GamePlaySceneSpa"},
+     .levelUpNumber = 4},
     {.sceneNumber = 4,
      .className = "GamePlaySceneSpa",
      .sceneFile = "spa.csb",
@@ -94,7 +108,9 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .next = {140, 550},
      .soundButton = {860, 60},
      .levelUpNumber = 5,
-     .nextScene = "GamePlaySceneMakeUp"},
+     .secondGirl = "spa2/girl",
+     .secondGirlFile = "girl2_spa.csb",
+     .secondEyes = true},
     {.sceneNumber = 5,
      .className = "GamePlaySceneMakeUp",
      .sceneFile = "makeUp.csb",
@@ -105,15 +121,15 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .capture = true,
      .capturePosition = {300, 580},
      .soundButton = {780, 60},
-     .nextScene = "GamePlaySceneDressUp",
-     .click = "selection.mp3",
-     .tinyBurst = "tinyExp.plist",
+     .click = frameAssets::kClickPhoto,
+     .tinyBurst = frameAssets::kTinyBurstPhoto,
      .buttonsZ = 2,
      .rootAtOrigin = true,
      .tinyBurstFollowsFinger = true,
      .textSparkles = false,
      .nextStopsActions = false,
-     .nextStopsEffects = false},
+     .nextStopsEffects = false,
+     .parameterlessInit = true},
     {.sceneNumber = 6,
      .className = "GamePlaySceneDressUp",
      .sceneFile = "dressUp.csb",
@@ -124,15 +140,15 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .capture = true,
      .capturePosition = {300, 580},
      .soundButton = {710, 90},
-     .nextScene = "GamePlaySceneHouseMake",
-     .click = "selection.mp3",
-     .tinyBurst = "tinyExp.plist",
+     .click = frameAssets::kClickPhoto,
+     .tinyBurst = frameAssets::kTinyBurstPhoto,
      .buttonsZ = 2,
      .rootAtOrigin = true,
      .tinyBurstFollowsFinger = true,
      .textSparkles = false,
      .nextStopsActions = false,
-     .nextStopsEffects = false},
+     .nextStopsEffects = false,
+     .parameterlessInit = true},
     {.sceneNumber = 7,
      .className = "GamePlaySceneHouseMake",
      .sceneFile = "houseMake.csb",
@@ -142,8 +158,7 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .next = {140, 550},
      .soundButton = {860, 60},
      .hasPopup = true,
-     .popup = {"popUp2.csb", 1, 4.5},
-     .nextScene = "GamePlaySceneModeling"},
+     .popup = {"popUp2.csb", 1, 4.5}},
     {.sceneNumber = 8,
      .className = "GamePlaySceneModeling",
      .sceneFile = "GamePlayRepair.csb",
@@ -153,12 +168,14 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .next = {900, 240},
      .soundButton = {900, 60},
      .levelUpNumber = 9,
-     .nextScene = "GamePlaySceneCanDress",
      .tinyBurstFollowsFinger = true,
      .textSparkles = false,
      .frameSprite = false,
      .nextStopsActions = false,
-     .nextClicks = false},
+     .nextClicks = false,
+     .secondGirl = "girl2",
+     .secondGirlFile = "girl2_ani.csb",
+     .chatter = {"expressions/", 7, 2, 10}},
     {.sceneNumber = 9,
      .className = "GamePlaySceneCanDress",
      .sceneFile = "canDress.csb",
@@ -170,6 +187,54 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .capturePosition = {220, 550},
      .soundButton = {760, 60},
      .hasPopup = true,
-     .popup = {"popUp3.csb", 3, 6.5},
-     .nextScene = "GamePlaySceneSelection"},
+     .popup = {"popUp3.csb", 3, 6.5}},
 };
+
+// The class of the activity with this scene number.
+constexpr std::string_view activityClass(int sceneNumber) {
+    return kActivityTable[sceneNumber].className;
+}
+// Where the next button of this row leads: the following activity, and the hub after the last.
+constexpr std::string_view nextClassOf(const ActivityTraits& row) {
+    return row.sceneNumber + 1 < kSceneCount ? activityClass(row.sceneNumber + 1) : kHubClass;
+}
+
+namespace frameAssets {
+
+// What the frame needs of the files each row names: every girl file holds the eye chain and "breathing",
+// every popup file "ani".
+constexpr size_t rowSceneCount() {
+    size_t n = 0;
+    for (const ActivityTraits& row : kActivityTable)
+        n += 1 + !row.secondGirlFile.empty() + row.hasPopup;
+    return n;
+}
+inline constexpr auto kRowScenes = [] {
+    std::array<assets::SceneFileNeeds, rowSceneCount()> out{};
+    size_t n = 0;
+    for (const ActivityTraits& row : kActivityTable) {
+        out[n++] = {row.girlFile, kGirlNodes, kGirlAnimations};
+        if (!row.secondGirlFile.empty()) out[n++] = {row.secondGirlFile, kGirlNodes, kGirlAnimations};
+        if (row.hasPopup) out[n++] = {row.popup.file, {}, kPopupAnimations};
+    }
+    return out;
+}();
+// The frame's sound families and the chatter family of each row that has one.
+constexpr size_t rowFamilyCount() {
+    size_t n = std::size(kFamilies);
+    for (const ActivityTraits& row : kActivityTable)
+        n += !row.chatter.prefix.empty();
+    return n;
+}
+inline constexpr auto kRowFamilies = [] {
+    std::array<assets::NumberedFiles, rowFamilyCount()> out{};
+    size_t n = 0;
+    for (const assets::NumberedFiles& family : kFamilies)
+        out[n++] = family;
+    for (const ActivityTraits& row : kActivityTable)
+        if (!row.chatter.prefix.empty()) out[n++] = {row.chatter.prefix, 0, row.chatter.count - 1, ".mp3"};
+    return out;
+}();
+inline constexpr assets::Manifest kManifest{"activity frame", kFiles, kRowFamilies, kRowScenes};
+
+} // namespace frameAssets

@@ -24,6 +24,7 @@ inline constexpr std::string_view kTextSparkle = "particles/textSpark.plist";
 // -------------------------------------------------------------------------------------------------
 inline constexpr std::string_view kClick = "sounds/selection.mp3";
 inline constexpr std::string_view kClickPhoto = "selection.mp3"; // make-up and dress-up
+inline constexpr std::string_view kStageClick = "button_1.mp3";  // a stage's tap
 inline constexpr std::string_view kPopupCome = "sounds/TKLN/popup-come.mp3";
 inline constexpr std::string_view kTreatmentBoard = "treatment_board.mp3";
 inline constexpr assets::NumberedFiles kPopupVoices{"sounds/TKLN/popups/", 0, 3, ".mp3"};
@@ -33,38 +34,28 @@ inline constexpr assets::NumberedFiles kDecoration{"sounds/dec_", 0, 2, ".mp3"};
 inline constexpr assets::NumberedFiles kMusicNote{"sounds/mu_", 0, 3, ".mp3"};
 
 // --- The girl ---------------------------------------------------------------------------------------------
-// In an activity's scene file the girl is the node "girl"; her own scene file holds the eye chain.
+// In an activity's scene file the girl is the node "girl"; her own scene file (the row's girl file)
+// holds the eye chain.
 inline constexpr std::string_view kGirl = "girl";
 inline constexpr std::string_view kEyeLens = "centerB/bodyB/faceB/lensB/lens"; // inside the girl's file
 inline constexpr std::string_view kBreathing = "breathing";
-inline constexpr std::string_view kGirlFiles[] = {"girl3_ani.csb",   "girl1_cack.csb",    "girl1_ani.csb",
-                                                  "girl4.csb",       "girl1_spa.csb",     "girl2_spa.csb",
-                                                  "girl1_makup.csb", "girl1_dressup.csb", "girl2_ani.csb"};
 
 // --- The stage popup
 // ----------------------------------------------------------------------------------------
 inline constexpr std::string_view kPopup = "popup"; // in the activity's scene file
 inline constexpr std::string_view kPopupAnimation = "ani";
-inline constexpr std::string_view kPopupFiles[] = {"popUp0.csb", "popUp1.csb", "popUp2.csb", "popUp3.csb"};
 
 // --- Manifest
 // -----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kFiles[] = {
-    kHome,           kNext,        kCapture, kFrame,      kBlackBand, kBurst,         kTinyBurst,
-    kTinyBurstPhoto, kTextSparkle, kClick,   kClickPhoto, kPopupCome, kTreatmentBoard};
+    kHome,           kNext,        kCapture, kFrame,      kBlackBand,  kBurst,     kTinyBurst,
+    kTinyBurstPhoto, kTextSparkle, kClick,   kClickPhoto, kStageClick, kPopupCome, kTreatmentBoard};
 inline constexpr assets::NumberedFiles kFamilies[] = {kPopupVoices, kExpressions, kSuccess, kDecoration,
                                                       kMusicNote};
 inline constexpr std::string_view kGirlNodes[] = {kEyeLens};
 inline constexpr std::string_view kGirlAnimations[] = {kBreathing};
 inline constexpr std::string_view kPopupAnimations[] = {kPopupAnimation};
-inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kGirlFiles[0], kGirlNodes, kGirlAnimations}, {kGirlFiles[1], kGirlNodes, kGirlAnimations},
-    {kGirlFiles[2], kGirlNodes, kGirlAnimations}, {kGirlFiles[3], kGirlNodes, kGirlAnimations},
-    {kGirlFiles[4], kGirlNodes, kGirlAnimations}, {kGirlFiles[5], kGirlNodes, kGirlAnimations},
-    {kGirlFiles[6], kGirlNodes, kGirlAnimations}, {kGirlFiles[7], kGirlNodes, kGirlAnimations},
-    {kGirlFiles[8], kGirlNodes, kGirlAnimations}, {kPopupFiles[0], {}, kPopupAnimations},
-    {kPopupFiles[1], {}, kPopupAnimations},       {kPopupFiles[2], {}, kPopupAnimations},
-    {kPopupFiles[3], {}, kPopupAnimations}};
-inline constexpr assets::Manifest kManifest{"activity frame", kFiles, kFamilies, kScenes};
+// The girl and popup files of each activity are in its row of the activity table; the manifest that
+// lists them with these needs is in ActivityTable.h.
 
 } // namespace frameAssets

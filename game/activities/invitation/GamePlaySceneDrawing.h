@@ -3,13 +3,10 @@
 // is unlocked with a key and opens on a page with six places, filled by dragging decorations onto them
 // and, on one place, by a pen that writes by itself; a phone takes a picture of the page and sends it as
 // mail, and the level-up popup offers cake making.
-//
-// Its touches do more than the frame's stages (a pencil that rubs, items and decorations that are
-// dropped on a move, taps refused after their effect), so the activity keeps its own flags and
-// dispatch, in the order the game tests them.
 #pragma once
 
 #include "activities/frame/ActivityScene.h"
+#include "activities/invitation/InvitationAssets.h"
 
 #include <memory>
 
@@ -20,7 +17,7 @@ class ParticleSystem;
 class GamePlaySceneDrawing : public ActivityScene {
 public:
     static constexpr const ActivityTraits& kTraits = kActivityTable[0];
-    static constexpr const char* kClassName = "GamePlaySceneDrawing";
+    static constexpr const assets::Manifest& kManifest = invitationAssets::kManifest;
     static constexpr int kItems = 6;
     static constexpr int kSlots = 6;
     // Opacity steps of an item: one per rubbing move over its shade, done once above this.
@@ -46,62 +43,33 @@ public:
     // --- For tests
     // ------------------------------------------------------------------------------------------
     int itemIndex() const { return itemIndex_; }
-    int penIndex() const { return penIndex_; }
+    int penIndex() const { return itemIndex_ % 3; } // items 0 to 5 use the pencils 0, 1, 2, 0, 1, 2
     int pageIndex() const { return pageIndex_; }
     int decorationIndex() const { return decorationIndex_; }
-    int rubCount() const { return rubCount_; }
+    int rubCount() const; // the rubbing moves counted for the current item
 
 protected:
     void introduction() override;
     void buildStages() override;
-    bool touchStages(const rt::Touch& touch, rt::Vec2 point) override;
-    void moveStages(const rt::Touch& touch, rt::Vec2 point) override;
-    void releaseStages(const rt::Touch& touch, rt::Vec2 point) override;
 
 private:
-    // The node's bounding box holds the layer point (tested in the node's parent's space, which is the
-    // lock layer's for the key and the mail layer's for the phone and the mail).
-    bool contains(rt::Node* node, rt::Vec2 point) const;
-    // The finger in the node's parent's space.
-    static rt::Vec2 finger(rt::Node* node, const rt::Touch& touch);
-    void buttonClick();
-    void playPageDecoration();
-
-    // First half.
-    bool pickUpPencil(int i);
-    bool pickUpItem(int i);
-    void rub(int i, const rt::Touch& touch);
-    void itemDrawn(int i);
-    void dragItem(int i, const rt::Touch& touch);
+    void findNodes();
+    // First half: the pencil of item i, then the item itself.
+    void addPencilStage(int i);
+    void addItemStage(int i);
     void nextItem();
     // Second half.
-    void bookEntrance();
-    bool tapBook(rt::Vec2 point);
-    bool tapKey(rt::Vec2 point);
-    // The phone or the mail took the touch: it is refused.
-    bool tapPhoneOrMail(rt::Vec2 point);
-    bool pickUpDecoration(rt::Vec2 point);
-    void writeSlot();
-    void dragDecoration(const rt::Touch& touch);
-    void slotFilled(int slot, rt::Vec2 rest);
+    void addBookStages();
+    void addSlotStage(int k);
+    void addWrittenSlotStage();
+    void slotFilled(int k);
     void nextSlot();
+    void addPhoneStages();
 
-    // State.
     int itemIndex_ = 0;
-    int penIndex_ = 0;
     int pageIndex_ = 0;
     int decorationIndex_ = 0;
-    int rubCount_ = 0;
-    bool penReady_[kItems] = {};
-    bool penHeld_[kItems] = {};
-    bool itemReady_[kItems] = {};
-    bool itemHeld_[kItems] = {};
-    bool bookFlag_ = false;
-    bool keyFlag_ = false;
-    bool pageReady_[kSlots] = {};
-    bool pageHeld_[kSlots] = {};
-    bool phoneFlag_ = false;
-    bool mailFlag_ = false;
+    StageId pencilStages_[kItems] = {};
 
     // Nodes of the scene file.
     rt::Node* picture_ = nullptr;

@@ -1,25 +1,117 @@
-// One activity played in-process on the generated pack: the harness started in the activity, stage nodes
-// tapped through the script language, and the trace read back.
+// The activity test harness: one activity played in-process on the generated pack, as the headless
+// player runs it — a player with a fresh data folder, the trace recorded, stage nodes touched through the
+// script language — and the questions activity tests ask of it: the layer and its level-up popup, frames
+// counted from the entry transition's end, the frames of sounds, animations and pictures.
+//
+//   ActivityRun run("GamePlaySceneCackMake");          // a registered activity, from its own entry
+//   ActivityRun run(ActivityRun::Enter{&Mini::createScene, "Mini"}); // an activity written for a test
+//   run.script("until anim ready_0 15\ntap @sip_shade_0");
+//   EXPECT_EQ(run.soundFrames("button_1.mp3"), std::vector<int64_t>{run.lastDownFrame()});
 #pragma once
 
+#include "activities/frame/ActivityScene.h"
+#include "frontend/LevelUp.h"
+#include "input/EventListener.h"
+#include "platform/Director.h"
+#include "scene/SceneFile.h"
+#include "scene/Sprite.h"
 #include "support/GameHarness.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+// One step of a reaction that can be seen or heard: "sound FILE" or "anim TIMELINE NAME" (with " loop"
+// for a looped one), `at` seconds after the touch. A step the touch itself plays is kOnTouch; steps of a
+// reaction's sequence start on the frame after the touch, and a wait ends on the first frame it is over.
+struct Cue {
+    double at;
+    std::string what;
+};
+inline constexpr double kOnTouch = -1;
+
 class ActivityRun {
 public:
-    explicit ActivityRun(const std::string& startScene) : harness(config(startScene)) { harness.launch(); }
+    // An activity class that is not registered, entered from a neutral scene.
+    struct Enter {
+        std::unique_ptr<rt::Scene> (*createScene)();
+        std::string className;
+    };
+
+    explicit ActivityRun(const std::string& startScene) : harness(config(startScene)) {
+        harness.launch();
+        findReady(startScene);
+    }
+    explicit ActivityRun(const Enter& enter) : harness(config("AssetDemo")) {
+        harness.launch();
+        rt::Director::instance().replaceScene(enter.createScene());
+        script("until scene " + enter.className + " 2");
+        findReady(enter.className);
+    }
 
     // Runs script lines; a script error fails the test.
     void script(const std::string& lines) {
         std::string error = harness.script(lines);
         ASSERT_EQ(error, "") << lines;
     }
+    // Runs a script file of tests/playthroughs.
+    void playthrough(const std::string& name) { script(playthroughText(name)); }
+    // The text of a script file of tests/playthroughs ("" when there is none, which fails the test).
+    static std::string playthroughText(const std::string& name) {
+        std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/" + name);
+        EXPECT_TRUE(in) << name << " not found";
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     void tap(const std::string& node) { script("tap @" + node); }
+
+    // --- The scene ----------------------------------------------------------------------------------------
+    // The running scene's layer of class T, or null.
+    template <class T = ActivityScene> T* layer() const {
+        for (const auto& c : rt::Director::instance().getRunningScene()->getChildren())
+            if (auto* l = dynamic_cast<T*>(c.get())) return l;
+        return nullptr;
+    }
+    // A node of the activity's scene file.
+    rt::Node* node(const std::string& path) const { return rt::SceneFile::find(layer()->sceneRoot(), path); }
+    // The centre of a node of the scene file, in world space.
+    rt::Vec2 centre(const std::string& path) const {
+        rt::Node* n = node(path);
+        const rt::Size s = n->getContentSize();
+        return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+    }
+    LevelUp* popup() const {
+        for (const auto& c : layer()->getChildren())
+            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
+        return nullptr;
+    }
+    // The accept flag of a touch down, asked of the layer directly (the touch is then lifted).
+    bool touchDown(rt::Vec2 p) {
+        rt::Touch t;
+        t.location = t.previous = t.start = p;
+        bool accepted = layer()->onTouchBegan(t);
+        if (accepted) layer()->onTouchEnded(t);
+        return accepted;
+    }
+
+    // --- Time ---------------------------------------------------------------------------------------------
+    double secondsPerFrame() const { return rt::Director::instance().getAnimationInterval(); }
+    int64_t frame() const { return rt::Director::instance().getFrameCount(); }
+    int64_t frames(double seconds) const { return std::llround(seconds / secondsPerFrame()); }
+    // The frame `seconds` after the activity's entry transition finished.
+    int64_t at(double seconds) const { return readyFrame + frames(seconds); }
+    void runUntilFrame(int64_t f) {
+        while (frame() < f)
+            harness.player->frame();
+    }
     // The frame of the last touch down.
     int64_t lastDownFrame() const {
         int64_t f = -1;
@@ -27,13 +119,80 @@ public:
             if (e.ev == "touch" && e.text("phase") == "down") f = e.frame;
         return f;
     }
-    // Sounds played in one frame, the ambient expression loop left out.
-    std::vector<std::string> soundsAt(int64_t frame) const {
+
+    // --- What was seen and heard
+    // ---------------------------------------------------------------------------- Sounds played in one
+    // frame, the ambient expression loop left out.
+    std::vector<std::string> soundsAt(int64_t f) const {
         std::vector<std::string> out;
         for (const auto& e : harness.trace.of("sound"))
-            if (e.frame == frame && e.text("file").find("/expressions/") == std::string::npos)
+            if (e.frame == f && e.text("file").find("expressions/") == std::string::npos)
                 out.push_back(e.text("file"));
         return out;
+    }
+    std::vector<int64_t> soundFrames(const std::string& file) const {
+        return framesOf("sound", "file", file);
+    }
+    std::vector<int64_t> animFrames(const std::string& name) const { return framesOf("anim", "name", name); }
+    bool played(const std::string& name) const { return !animFrames(name).empty(); }
+    // The animations started on one timeline (its scene file), in order.
+    std::vector<std::string> animsOf(const std::string& timeline) const {
+        std::vector<std::string> out;
+        for (const auto& e : harness.trace.of("anim", "timeline", timeline))
+            out.push_back(e.text("name"));
+        return out;
+    }
+    // The pictures a node was given, in order.
+    std::vector<std::string> pictures(const std::string& nodeName) const {
+        std::vector<std::string> out;
+        for (const auto& e : harness.trace.of("picture", "node", nodeName))
+            out.push_back(e.text("file"));
+        return out;
+    }
+    // What was seen and heard from frame `from` to frame `to` (both included), as "+F what" with F counted
+    // from `from`; the expression loop left out.
+    std::vector<std::string> cues(int64_t from, int64_t to) const {
+        std::vector<std::string> out;
+        for (const auto& e : harness.trace.events) {
+            if (e.frame < from || e.frame > to) continue;
+            std::string what;
+            if (e.ev == "sound" && e.text("file").find("expressions/") == std::string::npos)
+                what = "sound " + drawn(e.text("file"));
+            else if (e.ev == "anim")
+                what = "anim " + e.text("timeline") + " " + e.text("name") +
+                       (e.text("loop") == "true" ? " loop" : "");
+            if (!what.empty()) out.push_back("+" + std::to_string(e.frame - from) + " " + what);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(1)) < std::stoi(b.substr(1));
+        });
+        return out;
+    }
+    // A sound drawn at random from a family of the frame is written with k for its number
+    // ("sounds/dec_k.mp3"); which numbers are drawn is checked apart.
+    static std::string drawn(const std::string& file) {
+        for (const char* family : {"sounds/dec_", "sounds/success_", "sounds/mu_"}) {
+            const std::string prefix(family);
+            if (file.rfind(prefix, 0) == 0 && file.size() > prefix.size() &&
+                std::isdigit(static_cast<unsigned char>(file[prefix.size()])))
+                return prefix + "k.mp3";
+        }
+        return file;
+    }
+    // The same for cues written as a table, in the order written within a frame.
+    std::vector<std::string> expected(const std::vector<Cue>& cues) const {
+        std::vector<std::string> out;
+        for (const Cue& c : cues)
+            out.push_back("+" + std::to_string(frameOfCue(c.at)) + " " + c.what);
+        std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+            return std::stoi(a.substr(1)) < std::stoi(b.substr(1));
+        });
+        return out;
+    }
+    // Frames after the touch for a cue `at` seconds after it.
+    int64_t frameOfCue(double at) const {
+        if (at == kOnTouch) return 0;
+        return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(at / secondsPerFrame() - 1e-6)));
     }
     bool logged(const std::string& text) const { return !harness.trace.of("log", "text", text).empty(); }
     bool sceneBuilt(const std::string& name) const {
@@ -41,9 +200,9 @@ public:
             if (e.text("phase") == "built") return true;
         return false;
     }
-    double secondsPerFrame() const { return rt::Director::instance().getAnimationInterval(); }
 
     GameHarness harness;
+    int64_t readyFrame = -1; // the frame the activity's entry transition finished on
 
 private:
     static PlayerConfig config(const std::string& startScene) {
@@ -52,5 +211,16 @@ private:
         c.startScene = startScene;
         c.drawOnDemand = true;
         return c;
+    }
+    std::vector<int64_t> framesOf(const std::string& ev, const std::string& key,
+                                  const std::string& value) const {
+        std::vector<int64_t> out;
+        for (const auto& e : harness.trace.of(ev, key, value))
+            out.push_back(e.frame);
+        return out;
+    }
+    void findReady(const std::string& className) {
+        for (const auto& e : harness.trace.of("scene", "name", className))
+            if (e.text("phase") == "ready") readyFrame = e.frame;
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/NetTransport.h"
 #include "scene/SceneFile.h"
 #include "support/GameHarness.h"
+#include "support/StandIn.h"
 
 #include <atomic>
 #include <chrono>
@@ -112,26 +113,6 @@ public:
 
 private:
     std::shared_ptr<rt::NetTransport> transport_;
-};
-
-// An activity that is only a name: the hub can pick it.
-template <const char* Name> std::unique_ptr<rt::Scene> standInScene() {
-    auto scene = rt::Scene::create();
-    scene->setClassName(Name);
-    rt::trace().emit("scene", {{"name", std::string(Name)}, {"phase", std::string("built")}});
-    return scene;
-}
-
-// Registers a stand-in under an activity's class name while it lives.
-class StandInActivity {
-public:
-    StandInActivity(const std::string& name, std::unique_ptr<rt::Scene> (*create)()) : name_(name) {
-        sceneRegistry::add(name, create);
-    }
-    ~StandInActivity() { sceneRegistry::remove(name_); }
-
-private:
-    std::string name_;
 };
 
 } // namespace frontend_test

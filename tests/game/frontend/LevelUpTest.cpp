@@ -1,5 +1,6 @@
 #include "frontend/LevelUp.h"
 
+#include "activities/frame/ActivityTable.h"
 #include "app/SceneOrder.h"
 #include "app/SceneRegistry.h"
 #include "game/activities/ActivityRun.h"
@@ -7,8 +8,11 @@
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
+#include "support/StandIn.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -59,18 +63,24 @@ TEST(LevelUp, ShowsTheActivityNumberBelowItsPlace) {
 }
 
 // Each button, by the activity number the popup was made with: where it leads, or (for an activity
-// that does not exist yet) the log line, with the popup still answering.
+// that is not built; the test hides it whether or not it exists) the log line, with the popup still
+// answering.
 TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
     struct Case {
         int number;
         const char* button;
         int target; // scene number, or -1 for the hub
+        bool built;
     } cases[] = {
-        {1, "next", 1}, {2, "refresh", 1}, {2, "next", 2},  {4, "refresh", 3},
-        {4, "next", 4}, {9, "next", 9},    {2, "home", -1},
+        {1, "next", 1, true},  {2, "refresh", 1, true}, {2, "next", 2, false}, {4, "refresh", 3, false},
+        {4, "next", 4, false}, {9, "next", 9, false},   {2, "home", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " " + c.button);
+        const std::string target =
+            c.target < 0 ? "GamePlaySceneSelection" : std::string(activityClass(c.target));
+        std::optional<StandInActivity> hidden;
+        if (!c.built) hidden.emplace(target, nullptr);
         PopupRun run(c.number);
         run.popup->showLevel();
         run.script("wait 2");
@@ -80,10 +90,7 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
             {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
         const std::string tap = "tap " + std::to_string(at.x) + " " + std::to_string(at.y);
         run.script(tap);
-        const std::string target =
-            c.target < 0 ? "GamePlaySceneSelection" : std::string(kActivityClasses[c.target]);
-        const bool exists = sceneRegistry::has(target);
-        if (exists) {
+        if (c.built) {
             EXPECT_TRUE(run.sceneBuilt(target));
             run.script(tap + "\nwait 1");
             EXPECT_EQ(run.clicks(), 1) << "a touch after the hit reached the popup";

@@ -34,6 +34,7 @@ protected:
 
     StandInActivity drawing{kDrawing, &standInScene<kDrawing>};
     StandInActivity canDress{kCanDress, &standInScene<kCanDress>};
+    StandInActivity planting{"GamePlayScenePlanting", nullptr}; // not built, whether or not it exists
     FrontEnd game;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
+#include "support/StandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,6 @@ public:
             tap(kStages[i].node);
         }
         waitFor(stage);
-    }
-    GamePlaySceneCackMake* layer() const {
-        rt::Scene* s = rt::Director::instance().getRunningScene();
-        for (const auto& c : s->getChildren())
-            if (auto* l = dynamic_cast<GamePlaySceneCackMake*>(c.get())) return l;
-        return nullptr;
-    }
-    LevelUp* popup() const {
-        for (const auto& c : layer()->getChildren())
-            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
-        return nullptr;
     }
 };
 
@@ -142,10 +132,13 @@ TEST(CakeMaking, ThePopupComes4point8SecondsAfterTheToppingWithNumberTwo) {
     run.waitFor(0);
 }
 
+constexpr char kPoolClean[] = "GamePlayScenePoolClean";
+
 // The next button leaves at once whatever is going on: in the introduction and during stages.
 TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
     for (int stage : {-1, 0, 1, 9, 12}) {
         SCOPED_TRACE("stage " + std::to_string(stage + 1));
+        StandInActivity poolClean(kPoolClean, &standInScene<kPoolClean>);
         CakeRun run;
         if (stage < 0) {
             run.script("wait 3"); // the exit dialog holds the gate closed for its first 3 s
@@ -154,19 +147,26 @@ TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
             run.tap(kStages[stage].node);
         }
         run.script("frames 3\ntap 880 550");
-        const int64_t tap = run.lastDownFrame();
-        if (isActivityBuilt(2)) {
-            EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlayScenePoolClean"), tap);
-        } else {
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlayScenePoolClean is not built yet"),
-                      tap);
-        }
+        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlayScenePoolClean"), run.lastDownFrame());
     }
+}
+
+// Until garden cleaning exists the next button says so and the child stays.
+TEST(CakeMaking, TheNextButtonStaysWhileGardenCleaningIsNotBuilt) {
+    StandInActivity poolClean(kPoolClean, nullptr);
+    CakeRun run;
+    run.script("wait 3\ntap 880 550");
+    EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlayScenePoolClean is not built yet"),
+              run.lastDownFrame());
+    run.waitFor(0);
+    run.tap("sip_shade_0");
+    run.script("frames 2");
+    EXPECT_TRUE(run.played("flour_0"));
 }
 
 // The playthrough script CI runs: from the hub's cake board to the popup's next button.
 TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
+    StandInActivity poolClean(kPoolClean, &standInScene<kPoolClean>);
     std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/cake.script");
     ASSERT_TRUE(in) << "cake.script not found";
     std::stringstream text;
@@ -199,12 +199,143 @@ TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
                   }(),
                   "congratulation.mp3"),
               1);
-    if (isActivityBuilt(2))
-        EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
-    else
-        EXPECT_TRUE(run.logged("activity 2 is not built yet"));
+    EXPECT_TRUE(run.sceneBuilt("GamePlayScenePoolClean"));
     for (const auto& e : run.harness.trace.of("log"))
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
+}
+
+// --- The stage table
+// ----------------------------------------------------------------------------------------
+
+const std::string kScene = "anim cackMake.csb ";
+const std::string kGirl = "anim girl1_cack.csb ";
+const std::string kEgg = "anim egg.csb ";
+const std::string kCake = "sound sounds/TKLN/cake-making/";
+const std::string kVoice = "sound sounds/TKLN/cake-making/speaking/";
+const std::string kClickCue = "sound button_1.mp3";
+const std::string kBasketSound = "sound sounds/TKLN/invitation-making/drag items to basket.mp3";
+
+// Each stage as the game describes it: the node tapped and everything seen and heard from the tap until
+// the next stage's hint starts (that hint is the last cue of the row; the topping's row ends with the
+// cake-done line, its popup is checked on its own).
+struct TableRow {
+    const char* node;
+    std::vector<Cue> cues;
+};
+const std::vector<TableRow> kTable = {
+    {"sip_shade_0",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "flour_0"},
+      {0, kVoice + "add-floor.mp3"},
+      {2.16, kScene + "ready1_0 loop"}}},
+    {"sip_shade_0",
+     {{0, kScene + "go_0"},
+      {0, kGirl + "back"},
+      {2, kCake + "floor.mp3"},
+      {5, kScene + "ready_1 loop"},
+      {5, kGirl + "breathing loop"}}},
+    {"sip_shade_1",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "flour_1"},
+      {0, kVoice + "add-floor.mp3"},
+      {2.16, kScene + "ready1_1 loop"}}},
+    {"sip_shade_1",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "go_1"},
+      {0, kGirl + "back"},
+      {2, kCake + "floor.mp3"},
+      {5, kScene + "ready_2 loop"},
+      {5, kGirl + "breathing loop"}}},
+    {"sip_shade_2",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "flour_2"},
+      {0, kVoice + "add-suger.mp3"},
+      {2.16, kScene + "ready1_2 loop"}}},
+    {"sip_shade_2",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "go_2"},
+      {0, kGirl + "back"},
+      {2, kCake + "floor.mp3"},
+      {5, kScene + "ready_3 loop"},
+      {5, kGirl + "breathing loop"}}},
+    {"sip_shade_3", {{kOnTouch, kClickCue}, {0, kScene + "flour_3"}, {2.16, kScene + "ready1_3 loop"}}},
+    {"sip_shade_3",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "go_3"},
+      {0, kGirl + "back"},
+      {2, kCake + "floor.mp3"},
+      {5, kScene + "ready_4 loop"},
+      {5, kGirl + "breathing loop"}}},
+    {"egg_0",
+     {{kOnTouch, kScene + "pause_4"},
+      {kOnTouch, kClickCue},
+      {0, kScene + "flour_4"},
+      {1, kEgg + "break"},
+      {1, kCake + "egg-crack.mp3"},
+      {3.16, kEgg + "take"},
+      {3.16, kVoice + "when-egg-crack.mp3"},
+      {4.82, kScene + "ready_5 loop"}}},
+    {"egg_1",
+     {{kOnTouch, kScene + "pause_5"},
+      {kOnTouch, kClickCue},
+      {0, kScene + "flour_5"},
+      {1, kEgg + "break"},
+      {1, kCake + "egg-crack.mp3"},
+      {3.16, kEgg + "take"},
+      {3.16, kVoice + "when-egg-crack.mp3"},
+      {4.82, kScene + "out"},
+      {4.82, kBasketSound},
+      {6.48, kScene + "ready_6 loop"}}},
+    {"chemch",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "flour_6"},
+      {0, kVoice + "mix-with-spoon.mp3"},
+      {0, kCake + "mix-by-spoon.mp3"},
+      {5.5, kScene + "oven_in"},
+      {5.5, kBasketSound},
+      {6.5, kScene + "ready_7 loop"}}},
+    {"button_0",
+     {{kOnTouch, kCake + "Microwave -button.mp3"},
+      {kOnTouch, kCake + "Microwave door open.mp3"},
+      {0, kScene + "flour_7"},
+      {0, kCake + "oven-sound.mp3"},
+      {6.5, kScene + "ready_8 loop"}}},
+    {"button_1",
+     {{kOnTouch, kCake + "Microwave -button.mp3"},
+      {0, kScene + "back_out"},
+      {0, kBasketSound},
+      {4.5, kScene + "ready_9 loop"}}},
+    {"kone",
+     {{kOnTouch, kClickCue},
+      {0, kScene + "cream"},
+      {7.16, kScene + "ready_10 loop"},
+      {7.16, kVoice + "while-cutting.mp3"}}},
+    {"knife", {{kOnTouch, kClickCue}, {0, kScene + "cut"}, {6.16, kScene + "ready_11 loop"}}},
+    {"tobbary", {{kOnTouch, kClickCue}, {0, kScene + "top"}, {1.5, kVoice + "when-cake-done.mp3"}}},
+};
+
+TEST(CakeMaking, TheIntroductionOpensTheFirstStageFiveSecondsAfterTheEntry) {
+    CakeRun run;
+    run.runUntilFrame(run.at(5) + 1);
+    EXPECT_EQ(run.cues(run.readyFrame, run.at(5) + 1), run.expected({{5, kGirl + "breathing loop"},
+                                                                     {5, "anim clock.csb time loop"},
+                                                                     {5, kVoice + "start.mp3"},
+                                                                     {5, kScene + "ready_0 loop"}}));
+}
+
+TEST(CakeMaking, EveryStagePlaysItsRowOfTheTable) {
+    CakeRun run;
+    run.waitFor(0);
+    for (size_t i = 0; i < kTable.size(); ++i) {
+        SCOPED_TRACE("stage " + std::to_string(i + 1));
+        const TableRow& row = kTable[i];
+        run.script("frames 1");
+        run.tap(row.node);
+        const int64_t tap = run.lastDownFrame();
+        const int64_t end = tap + run.frameOfCue(row.cues.back().at);
+        run.runUntilFrame(end);
+        EXPECT_EQ(run.cues(tap, end), run.expected(row.cues));
+    }
 }
 
 } // namespace

@@ -1,17 +1,15 @@
-// The activity frame on a minimal activity written for these tests: a tap stage "a", a drag stage "b"
-// (onto "basket"), a rub stage "c", then the level-up popup; with the stage popup of invitation making.
+// The activity frame and its stage toolkit on a minimal activity written for these tests: a tap stage
+// "a", a drag stage (the tool "b" on a shelf, onto "basket", where a copy falls in), a rub stage (the
+// tool "pen" over "c" until "c" is drawn), then the level-up popup; with the stage popup of invitation
+// making.
 #include "activities/frame/ActivityScene.h"
 #include "app/SceneRegistry.h"
-#include "frontend/LevelUp.h"
 #include "game/activities/ActivityRun.h"
-#include "platform/Director.h"
-#include "scene/SceneFile.h"
-#include "scene/Timeline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 
 using namespace rt::actions;
 
@@ -21,19 +19,27 @@ constexpr const char* kMiniScene = R"({
   "format": "lumora-scene/1", "fps": 60,
   "root": {"name": "mini", "size": [960, 640], "children": [
     {"name": "girl", "kind": "file", "file": "girl1_ani.csb", "position": [130, 150]},
+    {"name": "girl2", "kind": "file", "file": "girl2_ani.csb", "position": [830, 150]},
     {"name": "a", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [400, 300]},
-    {"name": "b", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [550, 300]},
-    {"name": "basket", "kind": "sprite", "picture": "home.png", "size": [120, 120], "position": [700, 150]},
-    {"name": "c", "kind": "sprite", "picture": "home.png", "size": [100, 100], "position": [400, 120]},
+    {"name": "shelf", "position": [500, 250], "children": [
+      {"name": "b", "kind": "sprite", "picture": "home.png", "size": [80, 80], "position": [50, 50],
+       "children": [{"name": "handle", "size": [10, 10], "position": [0, 0]}]}
+    ]},
+    {"name": "basket", "kind": "sprite", "picture": "home.png", "size": [120, 120], "position": [750, 150]},
+    {"name": "dummy", "kind": "sprite", "picture": "home.png", "size": [40, 40], "position": [750, 200]},
+    {"name": "pen", "kind": "sprite", "picture": "home.png", "size": [40, 40], "position": [250, 120]},
+    {"name": "c", "kind": "sprite", "picture": "home.png", "size": [100, 100], "position": [500, 120],
+     "opacity": 0},
     {"name": "popup", "kind": "file", "file": "popUp0.csb", "position": [127, 867]}
   ]},
   "animations": [
     {"name": "a_ready", "length": 60, "tracks": [{"node": "a", "scale": [[0, 1], [30, 1.1], [60, 1]]}]},
     {"name": "a_go", "length": 30, "tracks": [{"node": "a", "scale": [[0, 1], [30, 0.5]]}]},
-    {"name": "b_ready", "length": 60, "tracks": [{"node": "b", "scale": [[0, 1], [30, 1.1], [60, 1]]}]},
-    {"name": "b_in", "length": 30, "tracks": [{"node": "b", "scale": [[0, 1], [30, 0.5]]}]},
-    {"name": "c_ready", "length": 60, "tracks": [{"node": "c", "scale": [[0, 1], [30, 1.1], [60, 1]]}]},
-    {"name": "c_done", "length": 30, "tracks": [{"node": "c", "scale": [[0, 1], [30, 0.5]]}]}
+    {"name": "b_ready", "length": 60, "tracks": [{"node": "basket", "scale": [[0, 1], [30, 1.1], [60, 1]]}]},
+    {"name": "hand", "length": 60, "tracks": [{"node": "basket", "scale": [[0, 1], [30, 1.2], [60, 1]]}]},
+    {"name": "b_in", "length": 30, "tracks": [{"node": "basket", "scale": [[0, 1], [30, 0.9]]}]},
+    {"name": "c_ready", "length": 60, "tracks": [{"node": "pen", "scale": [[0, 1], [30, 1.1], [60, 1]]}]},
+    {"name": "c_done", "length": 30, "tracks": [{"node": "c", "scale": [[0, 1], [30, 1.1]]}]}
   ]
 })";
 
@@ -46,8 +52,22 @@ ActivityTraits gMiniTraits{.sceneNumber = 0,
                            .soundButton = {860, 60},
                            .hasPopup = true,
                            .popup = {"popUp0.csb", 0, 7.5},
-                           .levelUpNumber = 1,
-                           .nextScene = "GamePlaySceneCackMake"};
+                           .levelUpNumber = 1};
+
+// What a test changes of the drag and rub stages before it enters the activity.
+struct MiniOptions {
+    Follow follow = Follow::ParentSpace;
+    DropOn dropOn = DropOn::Move;
+    Hit grab;
+    bool grabEnds = false;
+    bool bareFingerRub = false; // the rub stage without its pen
+    bool heldHintEveryMove = false;
+    std::string grabHint;
+    bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
+};
+MiniOptions gOptions;
+
+const std::string kRubSound = "sounds/camera.mp3";
 
 class MiniActivity : public ActivityScene {
 public:
@@ -58,35 +78,79 @@ public:
     }
     MiniActivity() : ActivityScene(kTraits) {}
 
-    int rubs = 0;
+    std::vector<int> steps;      // the counts the rub's step saw
+    std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
+    int ambient = 0;
+    void open(StageId i) { openStage(i); }
 
 protected:
     void introduction() override {
         run(this, sequence(wait(5.5), anim(girlTimeline(), "breathing", true)));
-        runStagePopup(0, "a_ready");
+        loopForever(sequence(wait(2), call([this] { ++ambient; })));
+        runStagePopup(first_);
     }
     void buildStages() override {
         rt::Node* root = sceneRoot();
-        tapStage(rt::SceneFile::node(root, "a"),
-                 [this] { run(this, sequence(anim("a_go"), wait(1), open(1, "b_ready"))); });
-        dragStage(rt::SceneFile::node(root, "b"), rt::SceneFile::node(root, "basket"),
-                  [this] { run(this, sequence(anim("b_in"), wait(1), open(2, "c_ready"))); });
+        rt::Node* dummy = rt::SceneFile::node(root, "dummy");
+        rt::Node* c = rt::SceneFile::node(root, "c");
+        first_ = tapStage({.node = rt::SceneFile::node(root, "a"), .hint = "a_ready", .react = [this] {
+                               stageClick();
+                               run(this, sequence(anim("a_go"), wait(1), openNext()));
+                           }});
+        rt::Node* b = rt::SceneFile::node(root, "b");
+        Hit grab = gOptions.grab;
+        if (grab.rule == HitRule::ChildRect) grab.child = rt::SceneFile::node(b, "handle");
+        dragStage({.tool = {.node = b,
+                            .pauseAfterBack = 0.2,
+                            .follow = gOptions.follow,
+                            .grab = grab,
+                            .heldPicture = "next_btn.png",
+                            .restPicture = "home.png",
+                            .grabHint = gOptions.grabHint,
+                            .heldHint = "hand",
+                            .heldHintEveryMove = gOptions.heldHintEveryMove,
+                            .grabEndsTouchDown = gOptions.grabEnds,
+                            .goesBack = gOptions.dummyGoesBack ? dummy : nullptr},
+                   .target = rt::SceneFile::node(root, "basket"),
+                   .overlap = Overlap::World, // the tool is on a shelf, the basket is not
+                   .dropOn = gOptions.dropOn,
+                   .hint = "b_ready",
+                   .rested = [this] { rested.push_back(rt::Director::instance().getFrameCount()); },
+                   .react =
+                       [this, dummy] {
+                           run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
+                           run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
+                       }});
         rubStage(
-            rt::SceneFile::node(root, "c"), 8, [this](int count) { rubs = count; },
-            [this] { run(this, sequence(anim("c_done"), wait(0.5), levelUp())); });
+            {.tool = {.node = gOptions.bareFingerRub ? nullptr : rt::SceneFile::node(root, "pen")},
+             .target = c,
+             .progress = {.soundEvery = 3,
+                          .sound = kRubSound,
+                          .step =
+                              [this, c](int count) {
+                                  steps.push_back(count);
+                                  c->setOpacity(static_cast<uint8_t>(std::min(255, c->getOpacity() + 32)));
+                              },
+                          .done = [c](int) { return c->getOpacity() > 250; }},
+             .hint = "c_ready",
+             .react = [this] {
+                 run(tool() ? tool() : this, sequence(backToRest(), anim("c_done"), wait(0.5), levelUp()));
+             }});
     }
+
+private:
+    StageId first_ = -1;
 };
 
 class MiniRun : public ActivityRun {
 public:
-    explicit MiniRun(bool settle = true) : ActivityRun("AssetDemo") {
-        gMiniTraits.sceneFile = sceneFile();
-        rt::Director::instance().replaceScene(MiniActivity::createScene());
-        script("until scene MiniActivity 2");
-        for (const auto& e : harness.trace.of("scene", "name", "MiniActivity"))
-            if (e.text("phase") == "ready") readyFrame = e.frame;
+    explicit MiniRun(bool settle = true) : ActivityRun(enter()) {
         // The exit dialog keeps the touch gate closed for its first 3 s; the tests start after that.
         if (settle) script("wait 3.1");
+    }
+    static Enter enter() {
+        gMiniTraits.sceneFile = sceneFile();
+        return {&MiniActivity::createScene, "MiniActivity"};
     }
     static const std::string& sceneFile() {
         static TempDir dir;
@@ -96,35 +160,32 @@ public:
         }();
         return path;
     }
-    MiniActivity* layer() const {
-        for (const auto& c : rt::Director::instance().getRunningScene()->getChildren())
-            if (auto* l = dynamic_cast<MiniActivity*>(c.get())) return l;
-        return nullptr;
+    MiniActivity* mini() const { return layer<MiniActivity>(); }
+    const Stage& stageOf(int i) const { return mini()->stages()[static_cast<size_t>(i)]; }
+    std::vector<std::string> sceneAnims() const { return animsOf(sceneFile()); }
+    // One touch of the pen: down on it, `over` moves onto "c", up.
+    void rubMoves(int over) {
+        std::string s = "down @pen\n";
+        for (int k = 0; k < over; ++k)
+            s += "move @c\n";
+        script(s + "up @c");
     }
-    // The frame `seconds` after the entry transition finished.
-    int64_t at(double seconds) const { return readyFrame + std::llround(seconds / secondsPerFrame()); }
-    void runUntilFrame(int64_t frame) {
-        while (rt::Director::instance().getFrameCount() < frame)
-            harness.player->frame();
+    int64_t lastMoveFrame() const {
+        int64_t f = -1;
+        for (const auto& e : harness.trace.of("touch", "phase", "move"))
+            f = e.frame;
+        return f;
     }
-    std::vector<std::string> animsOf(const std::string& timeline) const {
-        std::vector<std::string> out;
-        for (const auto& e : harness.trace.of("anim", "timeline", timeline))
-            out.push_back(e.text("name"));
-        return out;
-    }
-    bool played(const std::string& name) const {
-        for (const auto& e : harness.trace.of("anim"))
-            if (e.text("name") == name) return true;
-        return false;
-    }
+    void toDrag() { script("until anim a_ready 20\ntap @a\nuntil anim b_ready 3"); }
+    void toRub() { toDrag(), script("drag @b @basket\nuntil anim c_ready 3"); }
     // Plays the three stages.
-    void complete() {
-        script("until anim a_ready 20\ntap @a\nuntil anim b_ready 3\ndrag @b @basket\nuntil anim c_ready 3\n"
-               "rub @c @c 8\nuntil sound congratulation.mp3 3");
-    }
+    void complete() { toRub(), script("rub @pen @c 8\nuntil sound congratulation.mp3 3"); }
+};
 
-    int64_t readyFrame = -1;
+// Restores the options a test changed.
+struct Options {
+    explicit Options(MiniOptions o) { gOptions = o; }
+    ~Options() { gOptions = {}; }
 };
 
 bool near(rt::Vec2 a, rt::Vec2 b) {
@@ -147,7 +208,7 @@ const Phase kPhases[] = {
      "until anim a_ready 20\ntap @a\nuntil anim b_ready 3\ndown @b\nmove 600 300\nup 600 300"},
     {"with the level-up popup up",
      "until anim a_ready 20\ntap @a\nuntil anim b_ready 3\ndrag @b @basket\nuntil anim c_ready 3\n"
-     "rub @c @c 8\nuntil sound congratulation.mp3 3\nwait 0.5",
+     "rub @pen @c 8\nuntil sound congratulation.mp3 3\nwait 0.5",
      2},
 };
 
@@ -158,7 +219,7 @@ TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
         run.script(phase.script);
         run.harness.trace.clear();
         run.script("down 880 550");
-        const int64_t tap = rt::Director::instance().getFrameCount();
+        const int64_t tap = run.frame();
         EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneCackMake"), tap);
         EXPECT_EQ(run.soundsAt(tap), std::vector<std::string>(phase.clicks, "sounds/selection.mp3"));
         EXPECT_EQ(run.harness.trace.of("sound_stop").size(), 1u);
@@ -171,24 +232,13 @@ TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
 }
 
 TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
-    const bool hub = sceneRegistry::has("GamePlaySceneSelection");
     for (const Phase& phase : kPhases) {
         SCOPED_TRACE(phase.name);
         MiniRun run;
         run.script(phase.script);
         run.harness.trace.clear();
         run.script("tap 800 550");
-        const int64_t tap = run.lastDownFrame();
-        if (hub) {
-            EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), tap);
-        } else {
-            // Until the hub exists the child stays, with everything working.
-            EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlaySceneSelection is not built yet"),
-                      tap);
-            EXPECT_TRUE(run.layer()->isSceneTouchEnable());
-            run.script("tap 880 550");
-            EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
-        }
+        EXPECT_EQ(run.harness.trace.frameOf("scene", "name", "GamePlaySceneSelection"), run.lastDownFrame());
     }
 }
 
@@ -226,68 +276,291 @@ TEST(ActivityFrame, TheNextButtonDoesWhatItsRowSays) {
     }
 }
 
+TEST(ActivityFrame, TheNextButtonsLeadAlongThePlayOrderAndTheLastBackToTheHub) {
+    const char* kNext[] = {"GamePlaySceneCackMake",  "GamePlayScenePoolClean", "GamePlayScenePlanting",
+                           "GamePlaySceneSpa",       "GamePlaySceneMakeUp",    "GamePlaySceneDressUp",
+                           "GamePlaySceneHouseMake", "GamePlaySceneModeling",  "GamePlaySceneCanDress",
+                           "GamePlaySceneSelection"};
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(nextClassOf(kActivityTable[n]), kNext[n]) << "scene number " << n;
+}
+
 // --- Refusals ---------------------------------------------------------------------------------------------
 
-TEST(ActivityFrame, AClosedGateOrTheBusyLockRefusesTouchesWhole) {
+TEST(ActivityFrame, AClosedGateTheBusyLockOrInactiveButtonsRefuseWhatTheySay) {
     struct Case {
         const char* name;
         void (*close)(MiniActivity*);
+        bool stagesRefused;
     } cases[] = {
-        {"touch gate closed", [](MiniActivity* l) { l->disableSceneTouch(); }},
-        {"busy lock set", [](MiniActivity* l) { l->setBusy(true); }},
+        {"touch gate closed", [](MiniActivity* l) { l->disableSceneTouch(); }, true},
+        {"busy lock set", [](MiniActivity* l) { l->setBusy(true); }, true},
+        {"buttons inactive", [](MiniActivity* l) { l->setButtonsActive(false); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MiniRun run;
         run.script("until anim a_ready 20");
-        MiniActivity* layer = run.layer();
+        MiniActivity* layer = run.mini();
         c.close(layer);
-        run.script("down @a\nmove 900 100\nup 900 100\ntap 880 550\ntap 800 550\nwait 1.5");
-        EXPECT_FALSE(run.played("a_go"));
-        EXPECT_TRUE(layer->stages()[0].ready);
-        EXPECT_TRUE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+        run.script("tap 880 550\ntap 800 550\ndown @a\nmove 900 100\nup 900 100\nwait 1.5");
+        EXPECT_EQ(run.played("a_go"), !c.stagesRefused);
+        if (c.stagesRefused) {
+            EXPECT_TRUE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+        }
         EXPECT_FALSE(run.sceneBuilt("GamePlaySceneCackMake"));
         EXPECT_FALSE(run.logged("GamePlaySceneSelection is not built yet"));
     }
 }
 
-TEST(ActivityFrame, AStageReactsOnlyWhileOpenAndOnlyOnce) {
+TEST(ActivityFrame, AStageReactsOnlyWhileOpenAndOnlyOnceAndOpensTheNextWithItsHint) {
     MiniRun run;
     run.script("wait 2\ntap @a"); // before the stage popup has opened it
     EXPECT_FALSE(run.played("a_go"));
-    run.script("until anim a_ready 20\ntap @a\ntap @a\ntap @b\nwait 2");
-    EXPECT_EQ(run.animsOf(MiniRun::sceneFile()), (std::vector<std::string>{"a_ready", "a_go", "b_ready"}));
+    run.script("until anim a_ready 20\ntap @a");
+    const int64_t tap = run.lastDownFrame();
+    run.script("tap @a\ndown @b\nup @b\nwait 2");
+    EXPECT_EQ(run.sceneAnims(), (std::vector<std::string>{"a_ready", "a_go", "b_ready"}));
+    EXPECT_EQ(run.soundFrames("button_1.mp3"), std::vector<int64_t>{tap}) << "the stage click, once";
+    EXPECT_EQ(run.animFrames("b_ready"), std::vector<int64_t>{tap + run.frames(1.0)});
 }
 
-// --- Drag and rub shapes ----------------------------------------------------------------------------------
+// --- Tool stages ------------------------------------------------------------------------------------------
 
-TEST(ActivityFrame, ADraggedNodeMissingItsTargetReturnsAndStaysOpen) {
+TEST(ActivityFrame, AGrabbedToolFollowsAndDropsOnTheFirstMoveThatOverlapsTheTarget) {
     MiniRun run;
-    run.script("until anim a_ready 20\ntap @a\nuntil anim b_ready 3");
-    rt::Node* b = rt::SceneFile::find(run.layer()->sceneRoot(), "b");
-    const rt::Vec2 home = b->getPosition();
-    run.script("down @b\nmove 560 320\nmove 600 400");
-    EXPECT_TRUE(near(b->getPosition(), home + rt::Vec2{50, 100})) << "the node follows the finger";
-    run.script("up 600 400\nframes 1");
-    EXPECT_TRUE(near(b->getPosition(), home));
+    run.toDrag();
+    rt::Node* b = run.node("b");
+    run.script("down @b");
+    EXPECT_EQ(run.pictures("b"), std::vector<std::string>{"next_btn.png"}) << "the held picture";
+    EXPECT_EQ(run.sceneAnims().back(), "hand") << "the held hint";
+    run.script("move 600 400");
+    EXPECT_TRUE(near(run.centre("b"), {600, 400})) << "placed at the finger, not moved by its delta";
     EXPECT_FALSE(run.played("b_in"));
-    run.script("drag @b @basket\nframes 1");
+    run.script("move @basket");
+    const int64_t drop = run.frame();
+    EXPECT_EQ(run.pictures("b"), (std::vector<std::string>{"next_btn.png", "home.png"}));
+    EXPECT_FALSE(run.stageOf(1).ready);
+    run.script("move 200 500\nup 200 500\nwait 2");
+    EXPECT_EQ(run.animFrames("b_in"), std::vector<int64_t>{drop + run.frames(0.2)});
+    EXPECT_TRUE(near(b->getPosition(), {50, 50})) << "back at rest after the drop, later moves ignored";
+}
+
+TEST(ActivityFrame, AMissedToolGoesBackOverTimeThenLoopsTheHintAgain) {
+    MiniRun run;
+    run.toDrag();
+    rt::Node* b = run.node("b");
+    run.script("down @b\nmove 300 500\nup 300 500");
+    const int64_t up = run.frame();
+    EXPECT_EQ(run.pictures("b"), (std::vector<std::string>{"next_btn.png", "home.png"}));
+    run.runUntilFrame(up + run.frames(0.1));
+    EXPECT_FALSE(near(b->getPosition(), {50, 50})) << "on its way";
+    run.runUntilFrame(up + run.frames(0.2));
+    EXPECT_TRUE(near(b->getPosition(), {50, 50}));
+    run.script("wait 0.5");
+    EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause";
+    EXPECT_EQ(run.layer<MiniActivity>()->rested, std::vector<int64_t>{up + run.frames(0.4)});
+    EXPECT_TRUE(run.stageOf(1).ready);
+    // Picked up again on its way back, it stays in the hand.
+    run.script("down @b\nmove 300 500\nup 300 500\nframes 2\ndown @b\nframes 6");
+    EXPECT_TRUE(run.stageOf(1).held);
+    EXPECT_EQ(run.layer<MiniActivity>()->rested.size(), 1u) << "it never got back to rest";
+    run.script("move @basket\nup @basket\nwait 1");
     EXPECT_TRUE(run.played("b_in"));
 }
 
-TEST(ActivityFrame, RubMovesAddUpAcrossTouches) {
+TEST(ActivityFrame, AGrabHintPlaysOnceBeforeTheHeldHint) {
+    Options options({.grabHint = "a_go"});
     MiniRun run;
-    run.script("until anim a_ready 20\ntap @a\nuntil anim b_ready 3\ndrag @b @basket\nuntil anim c_ready 3");
-    run.script(
-        "rub @c @c 3\nmove 900 600\nmove 900 610"); // 4 moves over the node; moves elsewhere count nothing
-    EXPECT_EQ(run.layer()->rubs, 4);
-    EXPECT_FALSE(run.played("c_done"));
-    run.script("rub @c @c 5\nframes 1"); // the 8th move finishes it; the 9th and 10th are past the stage
-    EXPECT_EQ(run.layer()->rubs, 8);
-    EXPECT_EQ(run.animsOf(MiniRun::sceneFile()).back(), "c_done");
+    run.toDrag();
+    run.script("down @b");
+    const std::vector<std::string> anims = run.sceneAnims();
+    ASSERT_GE(anims.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(anims.end() - 2, anims.end())),
+              (std::vector<std::string>{"a_go", "hand"}));
+    run.script("move 300 500");
+    EXPECT_EQ(run.animFrames("a_go").size(), 2u) << "the tap stage's own, then the grab's; none on a move";
 }
 
-// --- The eye ----------------------------------------------------------------------------------------------
+TEST(ActivityFrame, AToolThatSendsAnotherNodeBackStaysWhereItWasLetGo) {
+    Options options({.dummyGoesBack = true});
+    MiniRun run;
+    run.toDrag();
+    rt::Node* dummy = run.node("dummy");
+    run.script("down @b\nmove 300 500\nup 300 500");
+    const int64_t up = run.frame();
+    run.script("wait 0.6");
+    EXPECT_TRUE(near(run.centre("b"), {300, 500})) << "the tool stays where it was let go";
+    EXPECT_TRUE(near(dummy->getPosition(), {50, 50})) << "the other node went to the tool's rest";
+    EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause, the hint";
+    EXPECT_TRUE(run.stageOf(1).ready);
+    // Grabbed again where it lies, it drops as usual.
+    run.script("down 300 500\nmove @basket\nup @basket\nwait 1");
+    EXPECT_TRUE(run.played("b_in"));
+}
+
+TEST(ActivityFrame, ToolRulesChosenPerStage) {
+    struct Case {
+        const char* name;
+        MiniOptions options;
+        const char* script;
+        rt::Vec2 worldAfter; // where the tool's centre is after the script's moves (without an up)
+        bool dropped;
+    } cases[] = {
+        {"placed in its parent's space", {}, "down @b\nmove 300 500", {300, 500}, false},
+        {"placed at the raw scene point",
+         {.follow = Follow::ScenePoint},
+         "down @b\nmove 300 500",
+         {800, 750},
+         false},
+        {"dropped on release only: a move over the target keeps it",
+         {.dropOn = DropOn::Release},
+         "down @b\nmove @basket",
+         {750, 150},
+         false},
+        {"grabbed by a child's rectangle: the box alone does not",
+         {.grab = {.rule = HitRule::ChildRect}},
+         "down 575 325\nmove 300 500",
+         {550, 300},
+         false},
+        {"grabbed by a child's rectangle",
+         {.grab = {.rule = HitRule::ChildRect}},
+         "down 520 270\nmove 300 500",
+         {300, 500},
+         false},
+        {"the box as reported, without conversion",
+         {.grab = {.rule = HitRule::ReportedBox}},
+         "down 50 50\nmove 300 500",
+         {300, 500},
+         false},
+        {"the box as reported misses the converted point",
+         {.grab = {.rule = HitRule::ReportedBox}},
+         "down @b\nmove 300 500",
+         {550, 300},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options(c.options);
+        MiniRun run;
+        run.toDrag();
+        run.script(c.script);
+        EXPECT_TRUE(near(run.centre("b"), c.worldAfter)) << run.centre("b").x << ", " << run.centre("b").y;
+        run.script("frames 1");
+        EXPECT_EQ(run.played("b_in"), c.dropped);
+    }
+}
+
+TEST(ActivityFrame, TheHeldHintPlaysOnTheGrabAndOnEveryMoveWhereAsked) {
+    for (bool everyMove : {false, true}) {
+        SCOPED_TRACE(everyMove ? "every move" : "the grab only");
+        Options options({.heldHintEveryMove = everyMove});
+        MiniRun run;
+        run.toDrag();
+        run.script("down @b\nmove 300 500\nmove 310 500\nmove 320 500\nup 320 500");
+        EXPECT_EQ(run.animFrames("hand").size(), everyMove ? 4u : 1u);
+    }
+}
+
+TEST(ActivityFrame, ADropOnReleaseHappensOnlyOverTheTarget) {
+    Options options({.dropOn = DropOn::Release});
+    MiniRun run;
+    run.toDrag();
+    run.script("down @b\nmove @basket\nmove 300 500\nup 300 500\nwait 0.5");
+    EXPECT_FALSE(run.played("b_in"));
+    run.script("down @b\nmove 300 500\nmove @basket\nup @basket\nwait 0.5");
+    EXPECT_TRUE(run.played("b_in"));
+}
+
+TEST(ActivityFrame, AGrabThatEndsTheTouchDownTestsNoLaterStage) {
+    for (bool ends : {false, true}) {
+        SCOPED_TRACE(ends ? "ends" : "goes on");
+        Options options({.grabEnds = ends});
+        MiniRun run;
+        run.toDrag();
+        // The pen's stage opened by hand too, with its tool under the same finger as the drag's.
+        MiniActivity* layer = run.mini();
+        run.node("pen")->setPosition(
+            run.node("b")->getParent()->convertToWorldSpace(run.node("b")->getPosition()));
+        layer->open(2);
+        run.script("down @b");
+        EXPECT_EQ(layer->stages()[2].held, !ends);
+        run.script("up @b");
+    }
+}
+
+TEST(ActivityFrame, ADroppedCopyFallsIntoTheBasketAndTheRewardQuartetPlays) {
+    MiniRun run;
+    run.toDrag();
+    rt::Node* dummy = run.node("dummy");
+    run.script("down @b\nmove @basket");
+    const int64_t drop = run.frame();
+    EXPECT_EQ(dummy->getOpacity(), 0);
+    EXPECT_TRUE(near(dummy->getPosition(), {750, 300})) << "risen by 100";
+    run.script("up @basket\nwait 1.1");
+    EXPECT_TRUE(near(dummy->getPosition(), {750, 200}));
+    EXPECT_EQ(dummy->getOpacity(), 255);
+    const int64_t fell = run.frames(1.0) + 1;
+    std::vector<std::string> reward;
+    for (const auto& e : run.harness.trace.of("sound"))
+        if (e.frame > drop && e.frame <= drop + fell + 1 &&
+            e.text("file").find("expressions/") == std::string::npos)
+            reward.push_back(e.text("file"));
+    ASSERT_EQ(reward.size(), 3u);
+    EXPECT_EQ(reward[0], "treatment_board.mp3");
+    EXPECT_EQ(reward[1].rfind("sounds/dec_", 0), 0u) << reward[1];
+    EXPECT_EQ(reward[2].rfind("sounds/success_", 0), 0u) << reward[2];
+}
+
+// --- Rub stages -------------------------------------------------------------------------------------------
+
+TEST(ActivityFrame, RubMovesAddUpAcrossReleasesAndCompleteOnTheMoveThatSaysSo) {
+    MiniRun run;
+    run.toRub();
+    MiniActivity* layer = run.mini();
+    run.rubMoves(2);
+    EXPECT_TRUE(run.soundFrames(kRubSound).empty());
+    // Moves off the target count nothing; the count goes on across the release.
+    run.script("down @pen\nmove 900 600\nmove @c");
+    EXPECT_EQ(run.soundFrames(kRubSound), std::vector<int64_t>{run.lastMoveFrame()})
+        << "on the 3rd counted move";
+    run.script("up @c");
+    run.rubMoves(4);
+    EXPECT_EQ(layer->steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(run.played("c_done"));
+    run.rubMoves(3);
+    run.script("wait 0.3");
+    EXPECT_EQ(layer->steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}))
+        << "done on the 8th; later moves ignored";
+    EXPECT_EQ(run.soundFrames(kRubSound).size(), 2u) << "the 3rd and the 6th";
+    EXPECT_EQ(layer->stages()[2].count, 0) << "reset when done";
+    EXPECT_TRUE(run.played("c_done"));
+}
+
+TEST(ActivityFrame, ARubToolReleasedEarlyGoesBackAndTheHintLoopsAgain) {
+    MiniRun run;
+    run.toRub();
+    run.rubMoves(2);
+    run.script("wait 0.3");
+    EXPECT_TRUE(near(run.node("pen")->getPosition(), {250, 120}));
+    EXPECT_EQ(run.animFrames("c_ready").size(), 2u);
+    EXPECT_EQ(run.mini()->stages()[2].count, 2);
+}
+
+TEST(ActivityFrame, ABareFingerRubCountsTheMovesOverItsTarget) {
+    Options options({.bareFingerRub = true});
+    MiniRun run;
+    run.toRub();
+    run.script("down @c\nmove @c\nmove 900 600\nmove @c\nup @c\ndown 900 600\nmove @c\nup @c");
+    EXPECT_EQ(run.mini()->steps, (std::vector<int>{1, 2}))
+        << "a touch that starts off the target rubs nothing";
+    run.script("down @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nwait 0.1");
+    EXPECT_EQ(run.mini()->steps.back(), 8);
+    EXPECT_TRUE(run.played("c_done"));
+    EXPECT_EQ(run.mini()->getPosition(), rt::Vec2(0, 0)) << "nothing went back to rest";
+}
+
+// --- The eye, ambient loops, the popup --------------------------------------------------------------------
 
 TEST(ActivityFrame, TouchesWaitForTheExitDialogsFirstThreeSeconds) {
     // The dialog is made when the scene is entered, 0.5 s before its fade ends.
@@ -302,7 +575,7 @@ TEST(ActivityFrame, TheEyeFollowsTheFingerAndReturnsWhenItLifts) {
     for (const char* end : {"up", "cancel"}) {
         SCOPED_TRACE(end);
         MiniRun run;
-        MiniActivity* layer = run.layer();
+        MiniActivity* layer = run.mini();
         rt::Node* lens = layer->eyeLens();
         ASSERT_NE(lens, nullptr);
         run.script("down 900 600");
@@ -315,9 +588,53 @@ TEST(ActivityFrame, TheEyeFollowsTheFingerAndReturnsWhenItLifts) {
     }
 }
 
-// --- Sounds and timings -----------------------------------------------------------------------------------
+// Rows with a second girl (spa) and a chatter loop (garden playing).
+TEST(ActivityFrame, ASecondGirlsEyeFollowsTheMovingFingerToo) {
+    const ActivityTraits saved = gMiniTraits;
+    gMiniTraits.secondGirl = "girl2";
+    gMiniTraits.secondGirlFile = "girl2_ani.csb";
+    gMiniTraits.secondEyes = true;
+    {
+        MiniRun run;
+        MiniActivity* layer = run.mini();
+        rt::Node* second = layer->secondEyeLens();
+        ASSERT_NE(second, nullptr);
+        for (const std::string& line : run.harness.trace.logs())
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        const rt::Vec2 rest = second->getPosition();
+        run.script("down 900 600");
+        EXPECT_FALSE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+        EXPECT_TRUE(near(second->getPosition(), rest)) << "a touch down moves the first girl's eye only";
+        run.script("move 100 100");
+        EXPECT_FALSE(near(second->getPosition(), rest));
+        run.script("up 100 100");
+        EXPECT_TRUE(near(second->getPosition(), rest));
+        EXPECT_TRUE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
+    }
+    gMiniTraits = saved;
+}
 
-TEST(ActivityFrame, AnExpressionSoundEveryFiveSecondsAlsoUnderTheLevelUp) {
+TEST(ActivityFrame, AChatterLoopRunsFromTheEntry) {
+    const ActivityTraits saved = gMiniTraits;
+    gMiniTraits.chatter = {"expressions/", 7, 2, 10};
+    {
+        MiniRun run(false);
+        run.script("wait 30");
+        const int64_t entered = run.harness.trace.frameOf("scene", "phase", "enter");
+        std::vector<int64_t> frames;
+        for (const auto& e : run.harness.trace.of("sound")) {
+            const std::string f = e.text("file");
+            if (f.rfind("expressions/", 0) != 0) continue;
+            frames.push_back(e.frame - entered);
+            const int k = std::stoi(f.substr(12));
+            EXPECT_TRUE(k >= 0 && k <= 6) << f;
+        }
+        EXPECT_EQ(frames, (std::vector<int64_t>{run.frames(2), run.frames(14), run.frames(26)}));
+    }
+    gMiniTraits = saved;
+}
+
+TEST(ActivityFrame, AnExpressionSoundEveryFiveSecondsAndAmbientLoopsAlsoUnderTheLevelUp) {
     MiniRun run;
     run.complete();
     run.runUntilFrame(run.at(41));
@@ -334,11 +651,12 @@ TEST(ActivityFrame, AnExpressionSoundEveryFiveSecondsAlsoUnderTheLevelUp) {
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(frames[i], run.at(5.0 * (i + 1))) << "expression " << i;
     EXPECT_LT(run.harness.trace.frameOf("sound", "file", "congratulation.mp3"), frames.back());
+    EXPECT_EQ(run.mini()->ambient, 20) << "every 2 s for 41 s";
 }
 
 TEST(ActivityFrame, TheStagePopupComesSpeaksAndOpensTheFirstStage) {
     MiniRun run;
-    rt::Node* popup = rt::SceneFile::find(run.layer()->sceneRoot(), "popup");
+    rt::Node* popup = run.node("popup");
     run.runUntilFrame(run.at(5.5));
     EXPECT_EQ(run.harness.trace.frameOf("sound", "file", "sounds/TKLN/popup-come.mp3"), run.at(5.5));
     run.runUntilFrame(run.at(6.0));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -19,6 +20,14 @@ namespace {
 const std::string kRub = "sounds/TKLN/invitation-making/pencil-rub.mp3";
 const std::string kSpeaking = "sounds/TKLN/invitation-making/speaking/";
 using D = GamePlaySceneDrawing;
+
+// The rest positions of the pencils and the decorations, the decoration of each page slot, and the slot
+// the pen writes.
+const rt::Vec2 kPenRest[] = {{455.59f, 161.89f}, {431.83f, 163.08f}, {403.91f, 161.89f}};
+const rt::Vec2 kDecorationRest[] = {
+    {319.98f, 132.33f}, {185.41f, 104.54f}, {80.1f, 179.14f}, {72.78f, 94.3f}};
+const int kSlotDecoration[] = {0, 0, 1, 1, 2, 3};
+const int kWrittenSlot = 4;
 
 std::string n(int i) {
     return std::to_string(i);
@@ -28,57 +37,7 @@ class InvitationRun : public ActivityRun {
 public:
     explicit InvitationRun(const std::string& start = "GamePlaySceneDrawing") : ActivityRun(start) {}
 
-    D* layer() const {
-        for (const auto& c : rt::Director::instance().getRunningScene()->getChildren())
-            if (auto* l = dynamic_cast<D*>(c.get())) return l;
-        return nullptr;
-    }
-    rt::Node* node(const std::string& path) const { return rt::SceneFile::find(layer()->sceneRoot(), path); }
-    LevelUp* popup() const {
-        for (const auto& c : layer()->getChildren())
-            if (auto* p = dynamic_cast<LevelUp*>(c.get())) return p;
-        return nullptr;
-    }
-    int64_t frame() const { return rt::Director::instance().getFrameCount(); }
-    int64_t frames(double seconds) const { return std::llround(seconds / secondsPerFrame()); }
-    void runUntilFrame(int64_t f) {
-        while (frame() < f)
-            harness.player->frame();
-    }
-    // Frames of the sounds of one file, and of the animations of one name.
-    std::vector<int64_t> soundFrames(const std::string& file) const {
-        std::vector<int64_t> out;
-        for (const auto& e : harness.trace.of("sound", "file", file))
-            out.push_back(e.frame);
-        return out;
-    }
-    std::vector<int64_t> animFrames(const std::string& name) const {
-        std::vector<int64_t> out;
-        for (const auto& e : harness.trace.of("anim", "name", name))
-            out.push_back(e.frame);
-        return out;
-    }
-    bool played(const std::string& name) const { return !animFrames(name).empty(); }
-    // The pictures a node was given, in order.
-    std::vector<std::string> pictures(const std::string& nodeName) const {
-        std::vector<std::string> out;
-        for (const auto& e : harness.trace.of("picture", "node", nodeName))
-            out.push_back(e.text("file"));
-        return out;
-    }
-    // The touch's accept flag, asked of the layer directly.
-    bool touchDown(rt::Vec2 p) {
-        rt::Touch t;
-        t.location = t.previous = t.start = p;
-        bool accepted = layer()->onTouchBegan(t);
-        if (accepted) layer()->onTouchEnded(t);
-        return accepted;
-    }
-    rt::Vec2 centre(const std::string& path) const {
-        rt::Node* nd = node(path);
-        rt::Size s = nd->getContentSize();
-        return nd->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
-    }
+    D* layer() const { return ActivityRun::layer<D>(); }
 
     // --- The first half ---------------------------------------------------------------------------------
     static int penOf(int item) { return item % 3; }
@@ -123,8 +82,8 @@ public:
     }
     // Fills slot k with its decoration (a tap for the written slot) and waits for the next one.
     void fillSlot(int k) {
-        const std::string deco = "@bookFill/button_" + n(D::kSlotDecoration[k]);
-        if (k == D::kWrittenSlot)
+        const std::string deco = "@bookFill/button_" + n(kSlotDecoration[k]);
+        if (k == kWrittenSlot)
             script("tap " + deco);
         else
             script("drag " + deco + " @bookFill/item_" + n(k));
@@ -275,8 +234,8 @@ TEST(InvitationMaking, DroppedToolsAndItemsGoBack) {
     const int64_t up = run.frame();
     rt::Node* pen = run.node("pen_0");
     run.runUntilFrame(up + run.frames(0.2));
-    EXPECT_NEAR(pen->getPosition().x, D::kPenRest[0].x, 0.01);
-    EXPECT_NEAR(pen->getPosition().y, D::kPenRest[0].y, 0.01);
+    EXPECT_NEAR(pen->getPosition().x, kPenRest[0].x, 0.01);
+    EXPECT_NEAR(pen->getPosition().y, kPenRest[0].y, 0.01);
     run.script("wait 0.3");
     EXPECT_EQ(run.animFrames("pen0_ready").back() - up, run.frames(0.4));
 
@@ -337,7 +296,7 @@ TEST(InvitationMaking, OnlyTheCurrentItemsToolsReact) {
     run.script("rub @pen_1 @shade_0 60\nrub @pen_2 @shade_0 60\ndrag @item_0 @basket\nwait 1");
     EXPECT_EQ(dynamic_cast<rt::Sprite*>(run.node("item_0"))->getOpacity(), 0);
     EXPECT_TRUE(run.soundFrames("button_1.mp3").empty());
-    EXPECT_EQ(run.node("pen_1")->getPosition(), D::kPenRest[1]);
+    EXPECT_EQ(run.node("pen_1")->getPosition(), kPenRest[1]);
 }
 
 // --- The page ---------------------------------------------------------------------------------------------
@@ -361,11 +320,11 @@ TEST(InvitationMaking, TheSlotsTakeTheirDecorationsInTheirPattern) {
         EXPECT_EQ(deco(0)->getPosition(), finger) << "move " << k;
     }
     run.script("up 659 160\nwait 0.5");
-    EXPECT_LT(deco(0)->getPosition().distance(D::kDecorationRest[0]), 0.01);
+    EXPECT_LT(deco(0)->getPosition().distance(kDecorationRest[0]), 0.01);
     EXPECT_FALSE(run.node("bookFill/item_0")->isVisible());
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE("slot " + n(k));
-        const int d = D::kSlotDecoration[k];
+        const int d = kSlotDecoration[k];
         // The other decorations still there are not picked up.
         run.harness.trace.clear();
         for (int other = 0; other < 4; ++other) {
@@ -380,7 +339,7 @@ TEST(InvitationMaking, TheSlotsTakeTheirDecorationsInTheirPattern) {
 
         run.harness.trace.clear();
         run.fillSlot(k);
-        if (k != D::kWrittenSlot) {
+        if (k != kWrittenSlot) {
             EXPECT_EQ(run.pictures("button_" + n(d)),
                       (std::vector<std::string>{"mainDress/fill_" + n(k) + ".png",
                                                 "mainDress/button_" + n(d) + ".png"}));
@@ -389,8 +348,8 @@ TEST(InvitationMaking, TheSlotsTakeTheirDecorationsInTheirPattern) {
         EXPECT_TRUE(slot->isVisible());
         EXPECT_EQ(slot->getOpacity(), 255);
         // Where the decorations are once the slot is filled.
-        const float fromRest = deco(d)->getPosition().distance(D::kDecorationRest[d]);
-        if (k == 0 || k == D::kWrittenSlot) {
+        const float fromRest = deco(d)->getPosition().distance(kDecorationRest[d]);
+        if (k == 0 || k == kWrittenSlot) {
             EXPECT_LT(fromRest, 0.01) << "back at rest";
         }
         if (k == 2) {
@@ -412,7 +371,7 @@ TEST(InvitationMaking, TheWrittenSlotWritesItselfWithFourRubSounds) {
     rt::Node* pen = run.node("bookFill/button_2");
     run.script("drag @bookFill/button_2 @bookFill/item_4 5");
     const int64_t down = run.lastDownFrame();
-    EXPECT_EQ(pen->getPosition(), D::kDecorationRest[2]) << "the pen does not follow the finger";
+    EXPECT_EQ(pen->getPosition(), kDecorationRest[2]) << "the pen does not follow the finger";
     EXPECT_EQ(run.soundsAt(down), std::vector<std::string>{"button_1.mp3"});
     run.script("until anim ready_5 10");
     EXPECT_EQ(run.animFrames("write"), std::vector<int64_t>{down + run.frames(0.5)});
@@ -623,6 +582,180 @@ TEST(InvitationMaking, PlaythroughReachesCakeMaking) {
     EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCackMake"));
     for (const auto& e : run.harness.trace.of("log"))
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
+}
+
+// The page rewards draw their decoration sound from four ("sounds/dec_" 0..3), the item rewards from the
+// frame's three. Each seed gives other draws; together they must reach the fourth sound.
+TEST(InvitationMaking, ThePageRewardsDrawTheirDecorationFromFourSounds) {
+    std::set<int> items, pages;
+    for (long seed = 1; seed <= 8; ++seed) {
+        srand48(seed);
+        InvitationRun run;
+        run.toSlots();
+        for (const auto& e : run.harness.trace.of("sound"))
+            if (e.text("file").rfind("sounds/dec_", 0) == 0)
+                items.insert(std::stoi(e.text("file").substr(11)));
+        run.harness.trace.clear();
+        for (int k = 0; k < 6; ++k)
+            run.fillSlot(k);
+        for (const auto& e : run.harness.trace.of("sound"))
+            if (e.text("file").rfind("sounds/dec_", 0) == 0)
+                pages.insert(std::stoi(e.text("file").substr(11)));
+    }
+    EXPECT_EQ(items, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(pages, (std::set<int>{0, 1, 2, 3}));
+}
+
+// --- The stage table
+// ----------------------------------------------------------------------------------------
+
+const std::string kScene = "anim drawingScene.csb ";
+const std::string kFill = "anim bookFill.csb ";
+const std::string kMailTimeline = "anim mail.csb ";
+const std::string kClickCue = "sound button_1.mp3";
+const std::string kMaking = "sound sounds/TKLN/invitation-making/";
+const std::string kVoice = "sound sounds/TKLN/invitation-making/speaking/";
+const std::string kDragSound = "sound sounds/TKLN/invitation-making/drag items to basket.mp3";
+std::vector<Cue> rewardAt(double at) {
+    return {{at, "sound treatment_board.mp3"},
+            {at, "sound sounds/dec_k.mp3"},
+            {at, "sound sounds/success_k.mp3"}};
+}
+
+// One row: what the child does (the act's frame is that of its last down or move), and everything seen and
+// heard from that frame until the row's last cue.
+struct TableRow {
+    std::string name;
+    std::string before; // script run first, not timed
+    std::string act;
+    std::vector<Cue> cues;
+};
+
+std::vector<TableRow> invitationTable() {
+    std::vector<TableRow> rows;
+    const auto add = [&](TableRow row, const std::vector<Cue>& more = {}) {
+        row.cues.insert(row.cues.end(), more.begin(), more.end());
+        rows.push_back(std::move(row));
+    };
+    for (int i = 0; i < 6; ++i) {
+        const std::string p = n(i % 3), item = "item_" + n(i);
+        add({"pencil " + p + " picked up for item " + n(i),
+             "",
+             "down @pen_" + p,
+             {{kOnTouch, kClickCue}, {kOnTouch, kScene + "working_" + p}}});
+        std::string rubs;
+        for (int k = 0; k < 250; ++k)
+            rubs += "move @shade_" + n(i) + "\nframes 1\n";
+        std::vector<Cue> drawn = {{1.4, kScene + item + "_ready loop"}};
+        if (i == 0) drawn.push_back({0.4, kVoice + "when-start-making-items.mp3"});
+        if (i == 2) drawn.push_back({0.4, kVoice + "when-3rd-item-making.mp3"});
+        add({item + " drawn on the 251st move", rubs, "move @shade_" + n(i)}, rewardAt(1.4));
+        rows.back().cues.insert(rows.back().cues.end(), drawn.begin(), drawn.end());
+        add({item + " picked up",
+             "up @shade_" + n(i) + "\nwait 1.5",
+             "down @" + item,
+             {{kOnTouch, kClickCue},
+              {kOnTouch, kScene + "wrking_" + n(i)},
+              {kOnTouch, kScene + "hand loop"}}});
+        std::vector<Cue> next =
+            i < 5 ? std::vector<Cue>{{1.5, kScene + "pen" + n((i + 1) % 3) + "_ready loop"}}
+                  : std::vector<Cue>{{1.5, kScene + "book_in"}, {1.5, "anim bookOpen.csb book_ready loop"}};
+        add({item + " into the basket",
+             "",
+             "move @basket",
+             {{kOnTouch, kScene + "hand"},
+              {0.5, kScene + "basket_ani"},
+              {0.5, kMaking + "decoration-apply.mp3"}}},
+            rewardAt(1.0));
+        rows.back().cues.insert(rows.back().cues.end(), next.begin(), next.end());
+        rows.push_back({"lifted after the drop", "", "up @basket\nwait 2", {}});
+    }
+    add({"the book",
+         "",
+         "tap @bookLayer/book",
+         {{kOnTouch, kClickCue},
+          {0, kScene + "bookLock_in"},
+          {0, kDragSound},
+          {1, "anim bookLock.csb key_ready loop"}}});
+    add({"the key",
+         "",
+         "tap @bookLock/key_button",
+         {{kOnTouch, kClickCue},
+          {0, "anim bookLock.csb lock"},
+          {0, kMaking + "key-lock-sound.mp3"},
+          {2, kVoice + "when-book-open.mp3"},
+          {2, kScene + "bookLock_out"},
+          {2, kDragSound},
+          {3.5, kScene + "bookFill_in"},
+          {3.5, kDragSound},
+          {4.5, kFill + "ready_0 loop"}}});
+    const int decorationOf[] = {0, 0, 1, 1, 2, 3};
+    for (int k = 0; k < 6; ++k) {
+        const std::string deco = "@bookFill/button_" + n(decorationOf[k]);
+        if (k == 4) {
+            add({"slot 4 written by the pen",
+                 "",
+                 "tap " + deco,
+                 {{kOnTouch, kClickCue},
+                  {0.5, kFill + "write"},
+                  {0.5, kMaking + "pencil-rub.mp3"},
+                  {2.5, kMaking + "pencil-rub.mp3"},
+                  {4.5, kMaking + "pencil-rub.mp3"},
+                  {6.5, kMaking + "pencil-rub.mp3"},
+                  {8.2, kVoice + "when-writing-done.mp3"},
+                  {8.2, kFill + "ready_5 loop"}}});
+            continue;
+        }
+        add({"decoration for slot " + n(k) + " picked up",
+             "",
+             "down " + deco,
+             {{kOnTouch, kClickCue}, {kOnTouch, kFill + "working_" + n(k)}}});
+        std::vector<Cue> next =
+            k < 5 ? std::vector<Cue>{{1.2, kFill + "ready_" + n(k + 1) + " loop"}}
+                  : std::vector<Cue>{{1.2, kScene + "mobile_in"}, {1.2, kMailTimeline + "hand loop"}};
+        add({"slot " + n(k) + " filled", "", "move @bookFill/item_" + n(k)}, rewardAt(0.7));
+        rows.back().cues.insert(rows.back().cues.end(), next.begin(), next.end());
+        rows.push_back({"lifted after the slot", "", "up @bookFill/item_" + n(k) + "\nwait 1", {}});
+    }
+    add({"the phone",
+         "",
+         "tap @mail/dummy",
+         {{kOnTouch, kClickCue},
+          {0.5, kMailTimeline + "flash"},
+          {0.5, "sound sounds/camera.mp3"},
+          {1.5, kMailTimeline + "mail_ready loop"}}});
+    add({"the mail",
+         "",
+         "tap @mail/mail",
+         {{kOnTouch, kClickCue},
+          {0.5, kMailTimeline + "mail"},
+          {0.5, kMaking + "decoration-apply.mp3"},
+          {2.5, kScene + "mobile_out"},
+          {2.5, kDragSound},
+          {4, kScene + "bookFill_out"},
+          {4, kDragSound}}});
+    return rows;
+}
+
+TEST(InvitationMaking, EveryStagePlaysItsRowOfTheTable) {
+    InvitationRun run;
+    run.waitForPencil(0);
+    for (const TableRow& row : invitationTable()) {
+        SCOPED_TRACE(row.name);
+        if (!row.before.empty()) run.script(row.before);
+        run.script("frames 1");
+        run.harness.trace.clear();
+        run.script(row.act);
+        if (row.cues.empty()) continue;
+        int64_t act = -1; // the frame of the act's last down or move
+        for (const auto& e : run.harness.trace.of("touch"))
+            if (e.text("phase") == "down" || e.text("phase") == "move") act = e.frame;
+        int64_t end = act;
+        for (const Cue& c : row.cues)
+            end = std::max(end, act + run.frameOfCue(c.at));
+        run.runUntilFrame(end);
+        EXPECT_EQ(run.cues(act, end), run.expected(row.cues));
+    }
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "app/ActivityRegistry.h"
+
+#include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/playground/GamePlaySceneModeling.h"
+#include "activities/sandhouse/GamePlaySceneHouseMake.h"
+#include "activities/spa/GamePlaySceneSpa.h"
+
+namespace {
+
+// One entry per activity that exists, in play order. Each scene number keeps its own comment line, so
+// activities added on different branches touch different lines.
+constexpr ActivityEntry kActivities[] = {
+    // 0 invitation making
+    activityEntry<GamePlaySceneDrawing>(),
+    // 1 cake making
+    activityEntry<GamePlaySceneCackMake>(),
+    // 2 garden cleaning
+    // 3 planting
+    // 4 spa
+    activityEntry<GamePlaySceneSpa>(),
+    // 5 make-up
+    // 6 dress-up
+    // 7 sand house making
+    activityEntry<GamePlaySceneHouseMake>(),
+    // 8 garden playing
+    activityEntry<GamePlaySceneModeling>(),
+    // 9 room decorating
+};
+
+} // namespace
+
+namespace activityRegistry {
+
+std::span<const ActivityEntry> entries() {
+    return kActivities;
+}
+
+const ActivityEntry* find(int sceneNumber) {
+    for (const ActivityEntry& e : kActivities)
+        if (e.traits->sceneNumber == sceneNumber) return &e;
+    return nullptr;
+}
+
+const ActivityEntry* find(std::string_view className) {
+    for (const ActivityEntry& e : kActivities)
+        if (e.traits->className == className) return &e;
+    return nullptr;
+}
+
+} // namespace activityRegistry
