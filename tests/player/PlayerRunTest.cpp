@@ -1,6 +1,7 @@
 #include "support/GameHarness.h"
 
 #include "platform/Director.h"
+#include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,20 @@ TEST(PlayerRun, AStartRemovesUnfinishedDownloadsOfAnEarlierRun) {
     GameHarness game(PlayerConfig{.dataDir = data.path().string(), .startScene = "AssetDemo"});
     EXPECT_FALSE(std::filesystem::exists(data.file("adImage.png.part1")));
     EXPECT_TRUE(std::filesystem::exists(data.file("adImage.png")));
+}
+
+// A headless run spends nothing on GL until something looks at a frame: the launch, the splash, the menu
+// and the hub run without a context; the first shot makes one and gets its picture.
+TEST(PlayerRun, AHeadlessRunMakesTheGlContextOnlyWhenAShotFirstNeedsIt) {
+    if (rt::Renderer::instance().hasContext()) GTEST_SKIP() << "an earlier test in this process made one";
+    GameHarness game(PlayerConfig{.drawOnDemand = true});
+    game.launch();
+    game.player->advance(12);
+    ASSERT_FALSE(game.trace.of("scene").empty());
+    EXPECT_FALSE(rt::Renderer::instance().hasContext());
+    std::string error;
+    std::string file = (game.dir.path() / "shot.png").string();
+    if (!game.player->shot(file, error)) GTEST_SKIP() << "no GL on this machine: " << error;
+    EXPECT_TRUE(rt::Renderer::instance().hasContext());
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
