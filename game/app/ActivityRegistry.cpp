@@ -1,7 +1,9 @@
 #include "app/ActivityRegistry.h"
 
 #include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/garden/GamePlayScenePoolClean.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/planting/GamePlayScenePlanting.h"
 #include "activities/playground/GamePlaySceneModeling.h"
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
 #include "activities/spa/GamePlaySceneSpa.h"
@@ -16,7 +18,9 @@ constexpr ActivityEntry kActivities[] = {
     // 1 cake making
     activityEntry<GamePlaySceneCackMake>(),
     // 2 garden cleaning
+    activityEntry<GamePlayScenePoolClean>(),
     // 3 planting
+    activityEntry<GamePlayScenePlanting>(),
     // 4 spa
     activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
