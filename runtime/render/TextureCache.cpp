@@ -142,4 +142,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
+void TextureCache::removeTexture(const std::string& file) {
+    textures_.erase(file);
+    reportedMissing_.erase(file);
+}
+
 } // namespace rt

@@ -69,6 +69,9 @@ public:
     void removeUnusedTextures();
     // The same, and the atlas index is read again on the next load (the pack may have changed).
     void removeAllTextures();
+    // Forgets one file's picture, so that the next get() reads the file again (a file the game rewrote,
+    // such as a photo). Nodes showing the old picture keep it.
+    void removeTexture(const std::string& file);
     size_t size() const { return textures_.size(); }
 
 private:

@@ -59,6 +59,22 @@ TEST(PlayerRun, AStartRemovesUnfinishedDownloadsOfAnEarlierRun) {
     EXPECT_TRUE(std::filesystem::exists(data.file("adImage.png")));
 }
 
+// A capture asked for just before a run ends is not taken in the next run.
+TEST(PlayerRun, ACaptureLeftPendingEndsWithItsRun) {
+    bool completed = false;
+    {
+        GameHarness game(hub());
+        game.launch();
+        rt::Renderer::instance().captureNextFrame("left.png",
+                                                  [&](bool, const std::string&) { completed = true; });
+    }
+    GameHarness next(hub());
+    next.launch();
+    next.player->frames(2);
+    EXPECT_TRUE(next.trace.of("capture").empty());
+    EXPECT_FALSE(completed);
+}
+
 // A headless run spends nothing on GL until something looks at a frame: the launch, the splash, the menu
 // and the hub run without a context; the first shot makes one and gets its picture.
 TEST(PlayerRun, AHeadlessRunMakesTheGlContextOnlyWhenAShotFirstNeedsIt) {

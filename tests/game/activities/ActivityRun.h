@@ -97,8 +97,10 @@ public:
     bool touchDown(rt::Vec2 p) {
         rt::Touch t;
         t.location = t.previous = t.start = p;
-        bool accepted = layer()->onTouchBegan(t);
-        if (accepted) layer()->onTouchEnded(t);
+        // The layer that took the touch down takes its end, also when the touch left the scene.
+        ActivityScene* touched = layer();
+        bool accepted = touched->onTouchBegan(t);
+        if (accepted) touched->onTouchEnded(t);
         return accepted;
     }
 
