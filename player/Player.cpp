@@ -35,7 +35,8 @@
 
 namespace {
 
-// One GL context for the process: made by the first player that needs one, kept for the next ones.
+// One GL context for the process: set up by the first player, kept for the next ones. A window's context is
+// made at once; the offscreen one only when something first draws or reads pixels.
 rt::SdlWindow* attachRenderer(bool headless) {
     static bool tried = false;
     static rt::SdlWindow* window = nullptr;
@@ -52,10 +53,12 @@ rt::SdlWindow* attachRenderer(bool headless) {
             rt::log("window: cannot open (%s); drawing offscreen", error.c_str());
         }
     }
-    if (auto offscreen = rt::EglOffscreenContext::create(error))
-        renderer.attach(std::move(offscreen));
-    else
-        rt::log("renderer: no offscreen GL (%s); nothing is drawn", error.c_str());
+    renderer.attachOnDemand([]() -> std::unique_ptr<rt::RenderContext> {
+        std::string why;
+        auto offscreen = rt::EglOffscreenContext::create(why);
+        if (!offscreen) rt::log("renderer: no offscreen GL (%s); nothing is drawn", why.c_str());
+        return offscreen;
+    });
     return nullptr;
 }
 
@@ -235,9 +238,11 @@ bool Player::shot(const std::string& file, std::string& error) {
         error = "shot " + file + ": no GL renderer (EGL could not be initialised), so there is no frame";
         return false;
     }
-    if (!renderer.frameTarget() || config_.drawOnDemand) {
-        // Nothing drawn yet (or not this frame): draw the current state without advancing time.
+    if (!renderer.holdsFrame() || config_.drawOnDemand) {
+        // The last frame is not at hand (not drawn, or drawn straight into the window): draw the current
+        // state again without advancing time, into the frame target.
         rt::Director& director = rt::Director::instance();
+        renderer.holdNextFrame();
         renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
     }
     if (!renderer.writeFrame(file, error)) {

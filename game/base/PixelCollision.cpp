@@ -75,9 +75,15 @@ void PixelCollision::destroyInstance() {
 PixelCollision::PixelCollision()
     : program_(
           rt::ShaderProgram::createFromFiles(kitAssets::kSolidColorVertex, kitAssets::kSolidColorFragment)),
-      reader_(PixelReaderNode::create({0, 0})) {
-    rt::Size win = rt::Director::instance().getWinSize();
-    target_ = rt::RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));
+      reader_(PixelReaderNode::create({0, 0})) {}
+
+rt::RenderTarget* PixelCollision::target() {
+    if (!targetTried_) {
+        targetTried_ = true;
+        rt::Size win = rt::Director::instance().getWinSize();
+        target_ = rt::RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    }
+    return target_.get();
 }
 
 PixelCollision::~PixelCollision() = default;
@@ -99,7 +105,7 @@ bool PixelCollision::collidesWithPoint(rt::Sprite* sprite, rt::Vec2 point) {
     if (!sprite) return false;
     rt::Node* parent = sprite->getParent();
     rt::Vec2 world = parent ? parent->convertToWorldSpace(point) : point;
-    if (!target_) return sprite->getBoundingBox().containsPoint(point);
+    if (!target()) return sprite->getBoundingBox().containsPoint(point);
     float s = contentScale();
     rt::Vec2 pixel{world.x * s, world.y * s};
     // Outside the target there is no pixel to read.

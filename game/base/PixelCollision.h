@@ -67,7 +67,7 @@ public:
     std::unique_ptr<rt::DrawNode> drawRect(const rt::Rect& rect, rt::Color4F colour) const;
 
     // Whether tests run on real pixels (false without GL: the answers then come from bounding boxes).
-    bool hasPixels() const { return target_ != nullptr && program_ != nullptr; }
+    bool hasPixels() { return target() != nullptr && program_ != nullptr; }
     PixelReaderNode* getReader() const { return reader_.get(); }
 
 private:
@@ -77,7 +77,11 @@ private:
     void visitAtWorldPosition(rt::Sprite* sprite);
 
     std::shared_ptr<rt::ShaderProgram> program_;
+    // The target the tests draw into, made by the first test that needs pixels (so that a run without one
+    // needs no GL); null without GL.
+    rt::RenderTarget* target();
     std::shared_ptr<rt::RenderTarget> target_;
+    bool targetTried_ = false;
     std::unique_ptr<PixelReaderNode> reader_;
     rt::RenderQueue queue_;
     static PixelCollision* instance_;

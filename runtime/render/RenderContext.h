@@ -18,6 +18,10 @@ public:
     virtual Size drawableSize() const { return {}; }
     // Shows the default framebuffer (a window only).
     virtual void present() {}
+    // Called once a frame's drawing has been issued: returns when the frame before it has been drawn, so
+    // that at most two frames are in flight. A window's present throttles by itself; without one, nothing
+    // else would, and the driver's queue (and memory) would grow with every frame.
+    virtual void endFrame() {}
     // A short description for the log ("EGL surfaceless: llvmpipe ...").
     virtual const char* describe() const { return "GL context"; }
 };

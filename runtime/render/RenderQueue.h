@@ -49,6 +49,9 @@ struct Material {
     Texture* texture = nullptr;       // null draws nothing
     ShaderProgram* program = nullptr; // null draws nothing (a program that failed to build)
     BlendFunc blend = BlendFunc::kPremultiplied;
+    // Sample the nearest texel instead of blending four: for pictures drawn texel for pixel, where both
+    // give the same picture and nearest costs less.
+    bool nearest = false;
     bool operator==(const Material&) const = default;
 };
 

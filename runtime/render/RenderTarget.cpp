@@ -38,7 +38,7 @@ std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height, Size v
 }
 
 RenderTarget::~RenderTarget() {
-    if (!Renderer::instance().isReady()) return;
+    if (!Renderer::instance().hasContext()) return;
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
 }
@@ -46,12 +46,7 @@ RenderTarget::~RenderTarget() {
 void RenderTarget::beginWithClear(RenderQueue& queue, Color4B clear) {
     queue.addBarrier([this, clear] {
         Renderer::instance().pushTarget(this);
-        GLboolean mask[4];
-        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+        Renderer::instance().clear(clear);
     });
 }
 

@@ -46,6 +46,49 @@ Batch& batch() {
     return b;
 }
 
+// Whether the quad at `v` (four corners, as queued) is an axis-aligned rectangle covering all of `view`.
+bool coversView(const Vertex* v, Size view) {
+    float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
+          maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+          maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    bool axisAligned = v[0].x == v[2].x && v[1].x == v[3].x && v[0].y == v[1].y && v[2].y == v[3].y;
+    return axisAligned && minX <= 0 && minY <= 0 && maxX >= view.width && maxY >= view.height;
+}
+
+// The geometry of one segment that need not be drawn: what the segment's last opaque quad of the standard
+// program covering the whole view paints over. It reaches back to the last custom command before that
+// quad (a custom command may change what a draw touches), and ends at the quad itself: command `cover`,
+// vertex `coverVertex` within it. Empty (from == cover) when there is no such quad.
+struct Hidden {
+    size_t from = 0, cover = 0;
+    uint32_t coverVertex = 0;
+    bool contains(size_t command) const { return command >= from && command < cover; }
+};
+
+Hidden hiddenInSegment(const std::vector<RenderQueue::Command>& commands, size_t first,
+                       const std::vector<Vertex>& vertices, Size view) {
+    Hidden hidden{first, first, 0};
+    size_t floor = first;
+    const ShaderProgram* standard = ShaderProgram::standard().get();
+    for (size_t i = first; i < commands.size() && commands[i].segment == commands[first].segment; ++i) {
+        const RenderQueue::Command& c = commands[i];
+        if (c.kind == RenderQueue::Kind::Custom || c.kind == RenderQueue::Kind::Barrier) {
+            floor = i + 1;
+            continue;
+        }
+        if (c.kind != RenderQueue::Kind::Quads || !(c.material.blend == BlendFunc::kDisable) ||
+            c.material.program != standard)
+            continue;
+        for (uint32_t q = c.vertexCount; q >= 4; q -= 4)
+            if (coversView(vertices.data() + c.firstVertex + q - 4, view)) {
+                hidden = {floor, i, q - 4};
+                break;
+            }
+    }
+    return hidden;
+}
+
 void orthographic(float* m, Size view) {
     std::memset(m, 0, 16 * sizeof(float));
     m[0] = 2 / view.width;
@@ -64,9 +107,28 @@ Renderer& Renderer::instance() {
     return *renderer;
 }
 
-bool Renderer::attach(std::unique_ptr<RenderContext> context) {
+void Renderer::attachOnDemand(ContextMaker make) {
     ready_ = false;
     frame_.reset();
+    base_ = nullptr;
+    context_.reset();
+    makeContext_ = std::move(make);
+}
+
+bool Renderer::isReady() {
+    if (makeContext_) {
+        ContextMaker make = std::move(makeContext_);
+        makeContext_ = nullptr;
+        attach(make());
+    }
+    return ready_;
+}
+
+bool Renderer::attach(std::unique_ptr<RenderContext> context) {
+    makeContext_ = nullptr;
+    ready_ = false;
+    frame_.reset();
+    base_ = nullptr;
     context_ = std::move(context);
     if (!context_ || !context_->makeCurrent()) {
         log("renderer: no GL context; nothing is drawn");
@@ -88,12 +150,14 @@ void Renderer::bindTarget(const RenderTarget* target) {
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
         glViewport(0, 0, target->width(), target->height());
-        orthographic(projection_, target->viewSize());
+        view_ = target->viewSize();
+        orthographic(projection_, view_);
     } else {
         Size size = context_ ? context_->drawableSize() : Size{};
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<int>(size.width), static_cast<int>(size.height));
-        orthographic(projection_, Director::instance().getDesignSize());
+        view_ = Director::instance().getDesignSize();
+        orthographic(projection_, view_);
     }
 }
 
@@ -104,7 +168,7 @@ void Renderer::pushTarget(const RenderTarget* target) {
 
 void Renderer::popTarget() {
     if (!targets_.empty()) targets_.pop_back();
-    bindTarget(targets_.empty() ? frame_.get() : targets_.back());
+    bindTarget(targets_.empty() ? base_ : targets_.back());
 }
 
 void Renderer::flushBatch() {
@@ -125,8 +189,15 @@ void Renderer::flushBatch() {
         pointAttributesAtVertices();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glBlendFunc(m.blend.src, m.blend.dst);
+        m.texture->setNearest(m.nearest);
+        // Replacing needs no blending at all: the rasteriser then never reads what is there.
+        bool replace = m.blend == BlendFunc::kDisable;
+        if (replace)
+            glDisable(GL_BLEND);
+        else
+            glBlendFunc(m.blend.src, m.blend.dst);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        if (replace) glEnable(GL_BLEND);
         ++stats_.drawCalls;
         stats_.vertices += static_cast<int>(b.vertices.size());
     }
@@ -135,24 +206,31 @@ void Renderer::flushBatch() {
 }
 
 void Renderer::execute(RenderQueue& queue) {
-    if (!ready_) {
+    if (!isReady()) {
         queue.clear();
         return;
     }
-    if (targets_.empty()) bindTarget(frame_.get());
+    if (targets_.empty()) bindTarget(base_);
     Batch& b = batch();
     const std::vector<Vertex>& vertices = queue.vertices();
-    for (const RenderQueue::Command& c : queue.sorted()) {
+    const std::vector<RenderQueue::Command>& commands = queue.sorted();
+    Hidden hidden;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const RenderQueue::Command& c = commands[i];
+        // A segment starts once the barrier before it has run, so the view it draws into is known.
+        if (i == 0 || c.segment != commands[i - 1].segment)
+            hidden = hiddenInSegment(commands, i, vertices, view_);
         switch (c.kind) {
         case RenderQueue::Kind::Quads:
         case RenderQueue::Kind::Triangles: {
+            if (hidden.contains(i)) break;
             if (!(b.material == c.material) || b.vertices.size() + c.vertexCount > kMaxBatchVertices) {
                 flushBatch();
                 b.material = c.material;
             }
             const Vertex* v = vertices.data() + c.firstVertex;
             // Long runs are split so that one batch never outgrows 16-bit indices.
-            for (uint32_t done = 0; done < c.vertexCount;) {
+            for (uint32_t done = i == hidden.cover ? hidden.coverVertex : 0; done < c.vertexCount;) {
                 uint32_t room = static_cast<uint32_t>(kMaxBatchVertices - b.vertices.size());
                 uint32_t step = c.kind == RenderQueue::Kind::Quads ? 4 : 3;
                 uint32_t n = std::min(c.vertexCount - done, room / step * step);
@@ -193,19 +271,32 @@ void Renderer::execute(RenderQueue& queue) {
 }
 
 void Renderer::drawFrame(Scene* running, Scene* outgoing) {
-    if (!ready_ || !context_->makeCurrent()) return;
+    if (!isReady() || !context_->makeCurrent()) return;
     stats_ = {};
     Director& director = Director::instance();
-    Size frameSize = director.getFrameSize();
-    int width = std::max(1, static_cast<int>(frameSize.width));
-    int height = std::max(1, static_cast<int>(frameSize.height));
-    if (!frame_ || frame_->width() != width || frame_->height() != height)
-        frame_ = RenderTarget::create(width, height, director.getDesignSize());
-    if (!frame_) return;
+    // Straight into the window, unless something reads this frame back (a capture, a shot): then into the
+    // frame target, which is then copied to the window.
+    bool direct = context_->hasWindow() && captures_.empty() && !holdNextFrame_;
+    holdNextFrame_ = false;
+    frameHeld_ = false;
+    if (direct) {
+        base_ = nullptr;
+    } else {
+        Size frameSize = director.getFrameSize();
+        int width = std::max(1, static_cast<int>(frameSize.width));
+        int height = std::max(1, static_cast<int>(frameSize.height));
+        if (!frame_ || frame_->width() != width || frame_->height() != height)
+            frame_ = RenderTarget::create(width, height, director.getDesignSize());
+        if (!frame_) return;
+        base_ = frame_.get();
+    }
 
     static RenderQueue queue;
     queue.clear();
-    frame_->beginWithClear(queue, {0, 0, 0, 255});
+    queue.addBarrier([this] {
+        bindTarget(base_);
+        clear({0, 0, 0, 255});
+    });
     Scene* shown = outgoing && director.getTransitionProgress() < 0.5 ? outgoing : running;
     if (shown) shown->visit(queue, AffineTransform::identity(), 255, kWhite);
     if (float darkness = director.getTransitionDarkness(); darkness > 0) {
@@ -220,9 +311,8 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
         queue.addQuad(0, {Texture::white().get(), ShaderProgram::standard().get(), BlendFunc::kPremultiplied},
                       quad);
     }
-    frame_->end(queue);
     execute(queue);
-    frameDrawn_ = true;
+    frameHeld_ = !direct;
 
     std::vector<Capture> captures;
     captures.swap(captures_);
@@ -240,24 +330,31 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
 
     if (overlay_) {
         queue.clear();
-        frame_->begin(queue);
         overlay_(queue, director.getDesignSize());
-        frame_->end(queue);
         execute(queue);
     }
 
     if (context_->hasWindow()) {
-        presentToWindow();
+        if (!direct) presentToWindow();
         context_->present();
     }
+    context_->endFrame();
+}
+
+void Renderer::clear(Color4B colour) {
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, colour.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 void Renderer::presentToWindow() {
     // The frame target, stretched over the whole drawable.
     Size d = Director::instance().getDesignSize();
     bindTarget(nullptr);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clear({0, 0, 0, 255});
     Batch& b = batch();
     b.vertices = {{0, 0, 255, 255, 255, 255, 0, 0},
                   {d.width, 0, 255, 255, 255, 255, 1, 0},
@@ -280,13 +377,13 @@ void Renderer::presentToWindow() {
 }
 
 bool Renderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
-    if (!ready_ || !out || w <= 0 || h <= 0) return false;
+    if (!isReady() || !out || w <= 0 || h <= 0) return false;
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
     return glGetError() == GL_NO_ERROR;
 }
 
 bool Renderer::readFrame(int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!ready_ || !frame_ || !frameDrawn_) return false;
+    if (!ready_ || !frame_ || !frameHeld_) return false;
     width = frame_->width();
     height = frame_->height();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
@@ -299,12 +396,12 @@ bool Renderer::readFrame(int& width, int& height, std::vector<uint8_t>& rgba) {
 }
 
 bool Renderer::writeFrame(const std::string& path, std::string& error) {
-    if (!ready_) {
+    if (!isReady()) {
         error =
             "no GL renderer on this machine (EGL could not be initialised), so there is no frame to write";
         return false;
     }
-    if (!frame_ || !frameDrawn_) {
+    if (!frame_ || !frameHeld_) {
         error = "no frame has been drawn yet";
         return false;
     }
@@ -321,7 +418,7 @@ bool Renderer::writeFrame(const std::string& path, std::string& error) {
 }
 
 void Renderer::captureNextFrame(const std::string& file, std::function<void(bool, const std::string&)> done) {
-    if (ready_) {
+    if (isReady()) {
         captures_.push_back({file, std::move(done)});
         return;
     }

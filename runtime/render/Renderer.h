@@ -1,10 +1,15 @@
 // The GLES2 renderer: one for the process, on the main thread, drawing through whatever RenderContext the
-// platform attached (offscreen or a window). Every frame is drawn into an offscreen frame target the size
-// of the window's drawable, which is then shown in the window if there is one; so read-back, captures and
-// screenshots see the same pixels in every mode.
+// platform attached (offscreen or a window). Without a window every frame is drawn into an offscreen frame
+// target. In a window a frame goes straight to the window, unless something reads it back (a capture, or a
+// frame held for a shot): that frame is drawn into the frame target, which is then copied to the window;
+// so read-back, captures and screenshots see the same pixels in every mode.
 //
 // Without a context (no EGL on the machine) the renderer is not ready: queues are dropped, frames draw
 // nothing, read-back and captures fail, and the game goes on.
+//
+// A headless platform may hand over a way to make the context instead of the context itself: then nothing
+// is spent on GL (start-up time, the driver's memory) until something first needs it, such as a frame that
+// is drawn, a render target, a pixel read-back or a capture.
 #pragma once
 
 #include "core/Geometry.h"
@@ -27,7 +32,13 @@ public:
 
     // Takes the context, makes it current and sets up GL; false (and one log line) when it cannot.
     bool attach(std::unique_ptr<RenderContext> context);
-    bool isReady() const { return ready_; }
+    // Keeps `make` to call, and attach what it returns, the first time isReady() is asked.
+    using ContextMaker = std::function<std::unique_ptr<RenderContext>()>;
+    void attachOnDemand(ContextMaker make);
+    // Whether GL can be used; makes the context first when it was left to be made on demand.
+    bool isReady();
+    // Whether a context is in use now, without making one (for releasing GL objects).
+    bool hasContext() const { return ready_; }
     RenderContext* context() const { return context_.get(); }
 
     // Runs a queue now, into whatever target is current (the frame target outside a begin/end), and
@@ -44,9 +55,13 @@ public:
     using Overlay = std::function<void(RenderQueue& queue, Size design)>;
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
-    // The frame target (null before the first frame, or when not ready).
+    // The frame target (null before the first frame that needed it, or when not ready).
     RenderTarget* frameTarget() const { return frame_.get(); }
-    // The last frame's pixels: RGBA, rows top first. False when no frame has been drawn.
+    // Whether the frame target holds the last frame drawn (a frame that went straight to the window is not
+    // held); holdNextFrame() makes the next frame drawn be held.
+    bool holdsFrame() const { return frameHeld_; }
+    void holdNextFrame() { holdNextFrame_ = true; }
+    // The last frame's pixels: RGBA, rows top first. False when the last frame is not held.
     bool readFrame(int& width, int& height, std::vector<uint8_t>& rgba);
     // Writes the last frame as a PNG at `path`; false with a reason in `error`.
     bool writeFrame(const std::string& path, std::string& error);
@@ -71,6 +86,8 @@ public:
     bool readPixels(int x, int y, int w, int h, uint8_t* out);
     void pushTarget(const RenderTarget* target);
     void popTarget();
+    // Clears the whole current target to `colour`, whatever colour mask is set.
+    void clear(Color4B colour);
 
 private:
     Renderer() = default;
@@ -79,12 +96,16 @@ private:
     void presentToWindow();
 
     std::unique_ptr<RenderContext> context_;
+    ContextMaker makeContext_;
     bool ready_ = false;
     Overlay overlay_;
     std::shared_ptr<RenderTarget> frame_;
-    bool frameDrawn_ = false;
+    const RenderTarget* base_ = nullptr; // where drawing goes outside begin/end: frame_, or null (the window)
+    bool frameHeld_ = false;
+    bool holdNextFrame_ = false;
     std::vector<const RenderTarget*> targets_;
     float projection_[16] = {};
+    Size view_; // the design points the bound target shows
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Stats stats_;
     struct Capture {

@@ -93,7 +93,7 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(std::stri
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string& name, std::string vertex,
                                                                std::string fragment) {
     std::shared_ptr<ShaderProgram> program(new ShaderProgram(name, std::move(vertex), std::move(fragment)));
-    if (Renderer::instance().isReady()) program->build();
+    if (Renderer::instance().hasContext()) program->build();
     return program;
 }
 
@@ -102,7 +102,7 @@ ShaderProgram::ShaderProgram(std::string name, std::string vertex, std::string f
       fragmentSource_(std::move(fragment)) {}
 
 ShaderProgram::~ShaderProgram() {
-    if (program_ && Renderer::instance().isReady()) glDeleteProgram(program_);
+    if (program_ && Renderer::instance().hasContext()) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::build() {

@@ -6,18 +6,44 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 
+#include <jansson.h>
+
 namespace rt {
 
 Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::vector<uint8_t> rgba)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
       size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
-      rgba_(std::move(rgba)) {}
+      rgba_(std::move(rgba)) {
+    opaque_ = !rgba_.empty();
+    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
+        opaque_ = rgba_[i] == 255;
+}
 
 Texture::~Texture() {
-    if (name_ && Renderer::instance().isReady()) glDeleteTextures(1, &name_);
+    if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
+}
+
+Texture::Texture(std::string file_, std::shared_ptr<Texture> page, Rect pixels, bool opaque)
+    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size),
+      width_(static_cast<int>(pixels.size.width)), height_(static_cast<int>(pixels.size.height)),
+      opaque_(opaque), page_(std::move(page)), origin_(pixels.origin) {}
+
+Vec2 Texture::texCoord(float x, float y) const {
+    if (!page_) return {x / size.width, y / size.height};
+    return {(origin_.x + x) / page_->size.width, (origin_.y + y) / page_->size.height};
+}
+
+void Texture::setNearest(bool nearest) {
+    if (page_) return page_->setNearest(nearest);
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 unsigned Texture::glName() {
+    if (page_) return page_->glName();
     if (name_ || !Renderer::instance().isReady()) return name_;
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -44,7 +70,55 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+void TextureCache::removeAllTextures() {
+    removeUnusedTextures();
+    atlas_.clear();
+    atlasRead_ = false;
+}
+
+void TextureCache::readAtlasIndex() {
+    atlasRead_ = true;
+    std::string path = FileUtils::instance().fullPathForFilename("atlas.json");
+    if (path.empty()) return;
+    json_error_t error;
+    json_t* root = json_load_file(path.c_str(), 0, &error);
+    json_t* pages = json_object_get(root, "pages");
+    size_t i;
+    json_t* page;
+    json_array_foreach(pages, i, page) {
+        const char* pageFile = json_string_value(json_object_get(page, "file"));
+        const char* name;
+        json_t* at;
+        json_object_foreach(json_object_get(page, "pictures"), name, at) {
+            if (!pageFile || json_array_size(at) != 5) continue;
+            auto number = [at](size_t k) {
+                return static_cast<float>(json_number_value(json_array_get(at, k)));
+            };
+            if (number(2) <= 0 || number(3) <= 0) continue;
+            atlas_[name] = {pageFile, {number(0), number(1), number(2), number(3)}, number(4) != 0};
+        }
+    }
+    if (!root)
+        log("%s: atlas index unreadable (%s); pictures load from their own files", path.c_str(), error.text);
+    json_decref(root);
+}
+
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
+    if (auto it = textures_.find(file); it != textures_.end()) return it->second;
+    if (!atlasRead_) readAtlasIndex();
+    if (auto entry = atlas_.find(file); entry != atlas_.end()) {
+        std::shared_ptr<Texture> page = load(entry->second.page);
+        Rect r = entry->second.pixels;
+        if (page && r.maxX() <= page->size.width && r.maxY() <= page->size.height) {
+            auto texture = std::make_shared<Texture>(file, std::move(page), r, entry->second.opaque);
+            textures_[file] = texture;
+            return texture;
+        }
+    }
+    return load(file);
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(file);
     Image image;
@@ -63,7 +137,9 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+    // Again until nothing goes: an atlas page is in use until the last of its pictures has gone.
+    while (std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; }) > 0) {
+    }
 }
 
 void TextureCache::removeTexture(const std::string& file) {

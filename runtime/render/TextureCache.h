@@ -1,4 +1,9 @@
 // Pictures by file name, loaded once and shared. Main thread only.
+//
+// Atlases. A pack may hold its small pictures on shared pages (built by the pack tool: `atlas.json` at the
+// root of the pack, format in tools/atlas/AtlasPacker.h). A picture found in the index is a region of its
+// page: it keeps its own name, size and opacity, while drawing uses the page, so sprites of one page
+// batch into one draw call. Pictures not in the index load from their own files.
 #pragma once
 
 #include "core/Geometry.h"
@@ -16,6 +21,8 @@ namespace rt {
 class Texture {
 public:
     Texture(std::string file, std::string fullPath, int width, int height, std::vector<uint8_t> rgba);
+    // The region `pixels` (origin top left) of an atlas page.
+    Texture(std::string file, std::shared_ptr<Texture> page, Rect pixels, bool opaque);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -24,10 +31,19 @@ public:
     const std::string fullPath; // where it was found
     const Size size;            // in pixels (one pixel is one design point)
 
+    // No pixel of the picture is transparent at all.
+    bool isOpaque() const { return opaque_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     // The GL texture name, uploading the picture first if needed; 0 when there is no GL context.
     unsigned glName();
+    // Sets the bound texture (this one) to sample the nearest texel or smoothly, if it does not already.
+    void setNearest(bool nearest);
+    // The texture drawing binds: the atlas page, or this picture itself.
+    Texture* drawnTexture() { return page_ ? page_.get() : this; }
+    // Texture coordinates in the drawn texture of the point (x, y) of this picture, in pixels from its
+    // top-left corner.
+    Vec2 texCoord(float x, float y) const;
 
     // A 1 x 1 opaque white picture, for untextured drawing (polygons, fades).
     static const std::shared_ptr<Texture>& white();
@@ -36,6 +52,10 @@ private:
     int width_, height_;
     std::vector<uint8_t> rgba_;
     unsigned name_ = 0;
+    bool nearest_ = false;
+    bool opaque_ = false;
+    std::shared_ptr<Texture> page_; // set for a region of an atlas page
+    Vec2 origin_;                   // the region's top-left corner in the page
 };
 
 class TextureCache {
@@ -47,14 +67,25 @@ public:
     std::shared_ptr<Texture> get(const std::string& file);
     // Drops every picture no node is using any more.
     void removeUnusedTextures();
-    void removeAllTextures() { removeUnusedTextures(); }
+    // The same, and the atlas index is read again on the next load (the pack may have changed).
+    void removeAllTextures();
     // Forgets one file's picture, so that the next get() reads the file again (a file the game rewrote,
     // such as a photo). Nodes showing the old picture keep it.
     void removeTexture(const std::string& file);
     size_t size() const { return textures_.size(); }
 
 private:
+    struct AtlasEntry {
+        std::string page;
+        Rect pixels;
+        bool opaque = false;
+    };
+    void readAtlasIndex();
+    std::shared_ptr<Texture> load(const std::string& file);
+
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    std::unordered_map<std::string, AtlasEntry> atlas_;
+    bool atlasRead_ = false;
     std::unordered_map<std::string, bool> reportedMissing_;
 };
 

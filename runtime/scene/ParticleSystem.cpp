@@ -140,11 +140,14 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, uint
     if (particles_.empty() || !texture_ || opacity == 0) return;
     constexpr unsigned kGlOne = 1;
     BlendFunc blend = config_.blendDestination == kGlOne ? BlendFunc::kAdditive : BlendFunc::kPremultiplied;
-    Material material{texture_.get(), ShaderProgram::standard().get(), blend};
+    Material material{texture_->drawnTexture(), ShaderProgram::standard().get(), blend};
     vertices_.clear();
     vertices_.reserve(particles_.size() * 4);
     static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
-    static constexpr float kUv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}}; // v runs down the picture
+    // v runs down the picture
+    const Vec2 kUv[4] = {texture_->texCoord(0, texture_->size.height),
+                         texture_->texCoord(texture_->size.width, texture_->size.height),
+                         texture_->texCoord(0, 0), texture_->texCoord(texture_->size.width, 0)};
     for (const Particle& p : particles_) {
         float a = p.color.a * opacity / 255.0f;
         auto channel = [&](float c, uint8_t tint) { return static_cast<uint8_t>(std::lround(c * a * tint)); };
@@ -156,7 +159,7 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, uint
         for (int i = 0; i < 4; ++i) {
             float x = kCorners[i][0], y = kCorners[i][1];
             Vec2 at = world.apply({p.position.x + x * c - y * s, p.position.y + x * s + y * c});
-            vertices_.push_back({at.x, at.y, r, g, b, alpha, kUv[i][0], kUv[i][1]});
+            vertices_.push_back({at.x, at.y, r, g, b, alpha, kUv[i].x, kUv[i].y});
         }
     }
     queue.addQuads(getGlobalZOrder(), material, vertices_);

@@ -1,6 +1,7 @@
 #include "scene/Sprite.h"
 
 #include "core/Trace.h"
+#include "platform/Director.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 
@@ -46,6 +47,25 @@ void Sprite::setTextureRect(Rect rect) {
     setContentSize(rect.size);
 }
 
+namespace {
+
+bool whole(float v) {
+    return std::abs(v - std::round(v)) < 1e-3f;
+}
+
+// Whether the quad shows its texels one for one on pixel centres: not scaled, turned or skewed, on whole
+// pixels, with design points the size of pixels.
+bool texelForPixel(const AffineTransform& world, const Vertex (&quad)[4]) {
+    const Director& director = Director::instance();
+    if (world.a != 1 || world.b != 0 || world.c != 0 || world.d != 1) return false;
+    if (director.getScaleX() != 1 || director.getScaleY() != 1) return false;
+    for (const Vertex& v : quad)
+        if (!whole(v.x) || !whole(v.y)) return false;
+    return true;
+}
+
+} // namespace
+
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) {
     drawPart(queue, world, opacity, color, {0, 0, 1, 1});
 }
@@ -54,11 +74,12 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
                       Rect part) {
     if (!texture_ || !program_ || opacity == 0 || part.size.width <= 0 || part.size.height <= 0) return;
     Size content = getContentSize();
-    float tw = texture_->size.width, th = texture_->size.height;
-    if (tw <= 0 || th <= 0) return;
+    if (texture_->size.width <= 0 || texture_->size.height <= 0) return;
     // Texture coordinates: v runs down the picture (rows are stored top first).
-    float u0 = textureRect_.minX() / tw, u1 = textureRect_.maxX() / tw;
-    float vTop = textureRect_.minY() / th, vBottom = textureRect_.maxY() / th;
+    Vec2 topLeft = texture_->texCoord(textureRect_.minX(), textureRect_.minY());
+    Vec2 bottomRight = texture_->texCoord(textureRect_.maxX(), textureRect_.maxY());
+    float u0 = topLeft.x, u1 = bottomRight.x;
+    float vTop = topLeft.y, vBottom = bottomRight.y;
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(vTop, vBottom);
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
@@ -73,7 +94,16 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
         Vec2 p = world.apply({fx * content.width, fy * content.height});
         quad[i] = {p.x, p.y, r, g, b, opacity, lerp(u0, u1, fx), lerp(vBottom, vTop, fy)};
     }
-    queue.addQuad(getGlobalZOrder(), {texture_.get(), program_.get(), blend_}, quad);
+    // An opaque picture drawn fully opaque with the standard program covers what is under it: no blending.
+    BlendFunc blend = blend_;
+    if (blend == BlendFunc::kPremultiplied && opacity == 255 && texture_->isOpaque() &&
+        program_ == ShaderProgram::standard())
+        blend = BlendFunc::kDisable;
+    bool wholeTexels = whole(textureRect_.minX()) && whole(textureRect_.minY()) &&
+                       whole(textureRect_.size.width) && whole(textureRect_.size.height);
+    queue.addQuad(
+        getGlobalZOrder(),
+        {texture_->drawnTexture(), program_.get(), blend, wholeTexels && texelForPixel(world, quad)}, quad);
 }
 
 } // namespace rt

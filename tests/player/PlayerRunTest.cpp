@@ -74,3 +74,19 @@ TEST(PlayerRun, ACaptureLeftPendingEndsWithItsRun) {
     EXPECT_TRUE(next.trace.of("capture").empty());
     EXPECT_FALSE(completed);
 }
+
+// A headless run spends nothing on GL until something looks at a frame: the launch, the splash, the menu
+// and the hub run without a context; the first shot makes one and gets its picture.
+TEST(PlayerRun, AHeadlessRunMakesTheGlContextOnlyWhenAShotFirstNeedsIt) {
+    if (rt::Renderer::instance().hasContext()) GTEST_SKIP() << "an earlier test in this process made one";
+    GameHarness game(PlayerConfig{.drawOnDemand = true});
+    game.launch();
+    game.player->advance(12);
+    ASSERT_FALSE(game.trace.of("scene").empty());
+    EXPECT_FALSE(rt::Renderer::instance().hasContext());
+    std::string error;
+    std::string file = (game.dir.path() / "shot.png").string();
+    if (!game.player->shot(file, error)) GTEST_SKIP() << "no GL on this machine: " << error;
+    EXPECT_TRUE(rt::Renderer::instance().hasContext());
+    EXPECT_TRUE(std::filesystem::exists(file));
+}

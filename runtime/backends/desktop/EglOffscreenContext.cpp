@@ -1,11 +1,20 @@
 #include "desktop/EglOffscreenContext.h"
 
+#include "render/GL.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstring>
 
 namespace rt {
+
+struct EglOffscreenContext::Fences {
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+    EGLSyncKHR lastFrame = EGL_NO_SYNC_KHR;
+};
 
 std::unique_ptr<EglOffscreenContext> EglOffscreenContext::create(std::string& error) {
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -56,6 +65,15 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::create(std::string& er
     std::unique_ptr<EglOffscreenContext> result(new EglOffscreenContext());
     result->display_ = display;
     result->context_ = context;
+    const char* displayExtensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (displayExtensions && std::strstr(displayExtensions, "EGL_KHR_fence_sync")) {
+        auto fences = std::make_unique<Fences>();
+        fences->create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        fences->wait =
+            reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        fences->destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (fences->create && fences->wait && fences->destroy) result->fences_ = std::move(fences);
+    }
     if (!result->makeCurrent()) {
         error = "eglMakeCurrent without a surface failed";
         return nullptr;
@@ -65,9 +83,25 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::create(std::string& er
 
 EglOffscreenContext::~EglOffscreenContext() {
     if (!display_) return;
+    if (fences_ && fences_->lastFrame != EGL_NO_SYNC_KHR) fences_->destroy(display_, fences_->lastFrame);
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
     eglTerminate(display_);
+}
+
+void EglOffscreenContext::endFrame() {
+    if (!fences_) {
+        glFinish();
+        return;
+    }
+    // A fence after this frame; then the wait for the one after the frame before.
+    EGLSyncKHR previous = fences_->lastFrame;
+    fences_->lastFrame = fences_->create(display_, EGL_SYNC_FENCE_KHR, nullptr);
+    glFlush();
+    if (previous != EGL_NO_SYNC_KHR) {
+        fences_->wait(display_, previous, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        fences_->destroy(display_, previous);
+    }
 }
 
 bool EglOffscreenContext::makeCurrent() {

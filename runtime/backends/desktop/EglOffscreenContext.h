@@ -16,12 +16,17 @@ public:
     ~EglOffscreenContext() override;
 
     bool makeCurrent() override;
+    void endFrame() override;
     const char* describe() const override { return "EGL surfaceless offscreen"; }
 
 private:
     EglOffscreenContext() = default;
     void* display_ = nullptr;
     void* context_ = nullptr;
+    // EGL_KHR_fence_sync and the fence after the last frame; null without the extension, when each frame
+    // is waited for with glFinish instead.
+    struct Fences;
+    std::unique_ptr<Fences> fences_;
 };
 
 } // namespace rt

@@ -215,6 +215,123 @@ TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
     EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
 }
 
+TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) {
+    std::string wall = test::writeSolidPicture(dir_, "wall.png", 960, 640, kBlue);
+    std::string red = test::writeSolidPicture(dir_, "red.png", 40, 40, kRed);
+    std::string holed = test::writePicture(dir_, "holed.png", 960, 640, [](int x, int y) {
+        return x < 200 && y >= 440 ? rt::Color4B{0, 0, 0, 0} : kBlue;
+    });
+    auto add = [&](const std::string& file, float x, float y) {
+        auto s = rt::Sprite::create(file);
+        s->setPosition(x, y);
+        return root()->addChild(std::move(s));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        int drawCalls;
+        rt::Color4B below; // where the first sprite sits, below the picture (at (100, 100) unless said)
+        rt::Color4B above; // at (500, 300), where a red sprite sits above the picture
+        rt::Vec2 belowAt{100, 100};
+    };
+    const rt::Color4B kHalfRed{128, 0, 127, 255};
+    const std::vector<Case> cases = {
+        {"the opaque picture hides the sprite below it, not the one above",
+         [&] {
+             add(red, 100, 100);
+             add(wall, 480, 320);
+             add(red, 500, 300);
+         },
+         2, kBlue, kRed},
+        {"a picture at half opacity hides nothing",
+         [&] {
+             add(red, 100, 100);
+             add(wall, 480, 320)->setOpacity(128);
+             add(red, 500, 300);
+         },
+         3, kHalfRed, kRed},
+        {"a picture with transparent pixels hides nothing",
+         [&] {
+             add(red, 100, 100);
+             add(holed, 480, 320);
+             add(red, 500, 300);
+         },
+         3, kRed, kRed},
+        {"a picture that leaves a strip of the screen open hides nothing",
+         [&] {
+             add(red, 100, 10);
+             add(wall, 480, 330);
+             add(red, 500, 300);
+         },
+         3,
+         kRed,
+         kRed,
+         {100, 4}},
+        {"a turned picture hides nothing",
+         [&] {
+             add(red, 100, 100);
+             add(wall, 480, 320)->setRotation(0.5f);
+             add(red, 500, 300);
+         },
+         3, kBlue, kRed},
+        {"the same picture drawn small before it is hidden within its own run",
+         [&] {
+             add(wall, 100, 100)->setScale(0.05f);
+             add(wall, 480, 320);
+             add(red, 500, 300);
+         },
+         2, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        c.build();
+        drawFrame();
+        EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, c.drawCalls);
+        EXPECT_TRUE(near(pixel(static_cast<int>(c.belowAt.x), static_cast<int>(c.belowAt.y)), c.below));
+        EXPECT_TRUE(near(pixel(500, 300), c.above));
+    }
+}
+
+TEST_F(RendererTest, OnlySpritesDrawnTexelForPixelLoseTheirSmoothEdges) {
+    // 2 x 1: a red texel and a green one. Smooth sampling blends them across the middle of the sprite.
+    std::string pair =
+        test::writePicture(dir_, "pair.png", 2, 1, [](int x, int) { return x == 0 ? kRed : kGreen; });
+    struct Case {
+        const char* name;
+        std::function<void(rt::Sprite&)> setup;
+        bool blended; // whether some pixel of the sprite mixes red and green
+    };
+    const std::vector<Case> cases = {
+        {"scale 1 on whole pixels", [](rt::Sprite&) {}, false},
+        {"scaled", [](rt::Sprite& s) { s.setScale(8, 1); }, true},
+        {"on half a pixel", [](rt::Sprite& s) { s.setPositionX(100.5f); }, true},
+        {"turned",
+         [](rt::Sprite& s) {
+             s.setRotation(90);
+             s.setScale(8, 8);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        auto s = rt::Sprite::create(pair);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(100, 100);
+        c.setup(*s);
+        root()->addChild(std::move(s));
+        drawFrame();
+        bool mixed = false;
+        for (int x = 96; x < 120; ++x)
+            for (int y = 92; y < 110; ++y) {
+                rt::Color4B p = pixel(x, y);
+                mixed = mixed || (p.r > 20 && p.g > 20);
+            }
+        EXPECT_EQ(mixed, c.blended);
+    }
+}
+
 TEST_F(RendererTest, BarriersKeepTheirPlaceWhileGlobalZSortsAroundThem) {
     rt::RenderQueue queue;
     std::vector<std::string> order;

@@ -1,0 +1,68 @@
+// The cost of one of the game's scenes as the player shows it: the game is launched into SCENE, left to
+// settle (entry fade and opening animations), then timed over a number of frames; a shot of the last
+// frame can be written to compare pictures between builds.
+//
+//   lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] [--shot FILE]
+//
+// Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame.
+#include "Player.h"
+#include "ProcessStats.h"
+#include "platform/Director.h"
+#include "render/Renderer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] "
+                             "[--shot FILE]\n");
+        return 2;
+    }
+    std::string scene = argv[1], shot;
+    int frames = 300, settle = 150;
+    bool headless = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc)
+            settle = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
+            shot = argv[++i];
+        else if (std::strcmp(argv[i], "--headless") == 0)
+            headless = true;
+    }
+    auto dir = std::filesystem::temp_directory_path() / ("lumora-scene-" + std::to_string(::getpid()));
+    PlayerConfig config;
+    config.headless = headless;
+    config.dataDir = (dir / "data").string();
+    config.startScene = scene;
+    config.hostMode = "silent";
+    int status = 0;
+    {
+        Player player(config);
+        if (!headless && !player.hasWindow()) {
+            std::fprintf(stderr, "the window did not open\n");
+            return 1;
+        }
+        player.launch();
+        player.frames(settle);
+        double cpu0 = bench::cpuSeconds(), wall0 = bench::wallSeconds();
+        player.frames(frames);
+        double cpu = bench::cpuSeconds() - cpu0, wall = bench::wallSeconds() - wall0;
+        std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d\n",
+                    scene.c_str(), frames, cpu * 1000 / frames, wall * 1000 / frames,
+                    rt::Renderer::instance().stats().drawCalls);
+        std::string error;
+        if (!shot.empty() && !player.shot(shot, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return status;
+}
