@@ -2,7 +2,6 @@
 #include "Player.h"
 #include "ScriptRunner.h"
 #include "TraceWriter.h"
-#include "desktop/SdlWindow.h"
 #include "platform/NetTransport.h"
 
 #include <cstdio>
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    options.config.headless = options.headless.value_or(!rt::SdlWindow::displayAvailable());
+    options.config.headless = options.headless.value_or(!Player::windowAvailable());
     // Headless, nobody sees a frame but a shot or a capture: draw those only.
     options.config.drawOnDemand = options.config.headless;
 
