@@ -87,6 +87,8 @@ Player::~Player() {
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
     rt::Director::instance().setExitHandler(nullptr);
+    // The frame renderer points at this player; frames run after it (by a test) draw nothing.
+    rt::Director::instance().setFrameRenderer(nullptr);
     rt::Director::instance().reset();
 }
 
@@ -94,6 +96,11 @@ void Player::launch() {
     lumoraStartupHook();
     AppDelegate::setStartScene(config_.startScene);
     if (rt::Application* app = rt::Application::instance()) app->applicationDidFinishLaunching();
+}
+
+void Player::frameEnded() {
+    for (const auto& hook : frameEndHooks_)
+        hook();
 }
 
 void Player::frames(int64_t count) {

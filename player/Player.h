@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class SimulatedHost;
 namespace rt {
@@ -47,6 +48,10 @@ public:
     // Whole frames covering `seconds` of game time.
     void advance(double seconds);
 
+    // Called at the end of every frame, after the frame's events were traced (the trace writer flushes
+    // there, the storyboard takes its shots there).
+    void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
+
     // Input, as the platform delivers it (design points). Once the game has ended, nothing is delivered.
     enum class TouchPhase { Down, Move, Up, Cancel };
     void touch(TouchPhase phase, rt::Vec2 point);
@@ -85,4 +90,6 @@ private:
     std::unique_ptr<SimulatedHost> host_;
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)
+    std::vector<std::function<void()>> frameEndHooks_;
+    void frameEnded();
 };

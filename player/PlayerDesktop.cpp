@@ -64,6 +64,7 @@ void Player::frame() {
     if (!window_) {
         director.mainLoop();
         host_->update(time());
+        frameEnded();
         if (config_.realtime) pace();
         return;
     }
@@ -82,6 +83,7 @@ void Player::frame() {
         director.setFrameSize(drawable);
     director.mainLoop();
     host_->update(time());
+    frameEnded();
     pace();
 }
 

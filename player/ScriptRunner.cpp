@@ -1,8 +1,11 @@
 #include "ScriptRunner.h"
 
 #include "Player.h"
+#include "core/Log.h"
 #include "platform/Director.h"
+#include "scene/Menu.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 #include <cctype>
 #include <cmath>
@@ -43,6 +46,15 @@ std::optional<double> number(const std::string& text) {
     return v;
 }
 
+bool isTraceKind(const std::string& kind) {
+    static const char* const kKinds[] = {"scene",   "sound",   "sound_stop", "music",    "anim",  "host_out",
+                                         "host_in", "url",     "log",        "setting",  "touch", "key",
+                                         "picture", "capture", "http",       "download", "exit",  "node"};
+    for (const char* k : kKinds)
+        if (kind == k) return true;
+    return false;
+}
+
 // The main field of an event, the one `until` compares.
 std::string mainField(const rt::TraceEvent& e) {
     for (const char* key : {"name", "file", "text", "json", "url", "key"})
@@ -67,6 +79,15 @@ rt::Node* findBelow(rt::Node* from, const std::string& segment) {
     return nullptr;
 }
 
+// The picture a node shows: a sprite's own, or a menu item's normal image's.
+std::string pictureOf(const rt::Node& node) {
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&node)) return sprite->getPictureFile();
+    if (auto* item = dynamic_cast<const rt::MenuItemSprite*>(&node))
+        if (auto* image = dynamic_cast<const rt::Sprite*>(item->getNormalImage()))
+            return image->getPictureFile();
+    return {};
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(Player& player) : player_(player) {
@@ -80,6 +101,16 @@ ScriptRunner::~ScriptRunner() {
 bool ScriptRunner::fail(const std::string& message) {
     error_ = "script line " + std::to_string(line_) + ": " + message;
     return false;
+}
+
+rt::Vec2 ScriptRunner::centreOf(const rt::Node& node) {
+    rt::Size s = node.getContentSize();
+    return node.nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+}
+
+rt::Rect ScriptRunner::visibleArea() {
+    rt::Director& director = rt::Director::instance();
+    return {director.getVisibleOrigin(), director.getVisibleSize()};
 }
 
 rt::Node* ScriptRunner::findNode(const std::string& path) {
@@ -97,8 +128,17 @@ std::optional<rt::Vec2> ScriptRunner::point(const std::vector<std::string>& args
         std::string path = args[at++].substr(1);
         rt::Node* node = findNode(path);
         if (!node) return fail("node '" + path + "' not found"), std::nullopt;
-        rt::Size s = node->getContentSize();
-        return node->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+        // A finger cannot touch what lies off the screen, even when the node is there (a closed dialog
+        // parked above the top). Hidden or transparent nodes on the screen stay valid targets.
+        rt::Vec2 centre = centreOf(*node);
+        if (rt::Rect visible = visibleArea(); !visible.containsPoint(centre)) {
+            std::ostringstream msg;
+            msg << "node '" << path << "' has its centre at (" << centre.x << ", " << centre.y
+                << "), outside the visible " << visible.size.width << " x " << visible.size.height
+                << " area: a finger cannot touch there";
+            return fail(msg.str()), std::nullopt;
+        }
+        return centre;
     }
     if (at + 1 >= args.size()) return fail("a point needs X and Y"), std::nullopt;
     auto x = number(args[at]), y = number(args[at + 1]);
@@ -120,6 +160,26 @@ bool ScriptRunner::until(const std::string& kind, const std::string& text, doubl
     std::ostringstream msg;
     msg << "timeout: no '" << kind << "' event '" << text << "' within " << timeout << " s";
     return fail(msg.str());
+}
+
+void ScriptRunner::inspect(const std::string& path, const rt::Node& node) {
+    // Where its position lies on the screen.
+    rt::Vec2 world =
+        node.getParent() ? node.getParent()->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    auto number = [](float v) { return static_cast<double>(v); };
+    rt::trace().emit("node", {{"path", path},
+                              {"name", node.getName()},
+                              {"visible", node.isVisible()},
+                              {"opacity", static_cast<int64_t>(node.getOpacity())},
+                              {"picture", pictureOf(node)},
+                              {"x", number(node.getPositionX())},
+                              {"y", number(node.getPositionY())},
+                              {"world_x", number(world.x)},
+                              {"world_y", number(world.y)},
+                              {"scale_x", number(node.getScaleX())},
+                              {"scale_y", number(node.getScaleY())},
+                              {"rotation", number(node.getRotation())},
+                              {"z", static_cast<int64_t>(node.getLocalZOrder())}});
 }
 
 bool ScriptRunner::run(std::istream& in) {
@@ -229,10 +289,21 @@ bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
         std::string why;
         return player_.shot(args[1], why) || fail(why);
     }
+    if (cmd == "inspect") {
+        if (args.size() != 2 || args[1].empty() || args[1][0] != '@') return fail("inspect needs one @PATH");
+        std::string path = args[1].substr(1);
+        rt::Node* node = findNode(path);
+        if (!node) return fail("node '" + path + "' not found");
+        inspect(path, *node);
+        return true;
+    }
     if (cmd == "until") {
         if (args.size() < 3 || args.size() > 4) return fail("until needs KIND TEXT [TIMEOUT]");
         auto timeout = count(3, 60);
         if (!timeout || *timeout < 0) return fail("until: bad timeout");
+        if (!isTraceKind(args[1]))
+            rt::log("script line %d: warning: no trace event is of kind '%s'; this waits for nothing", line_,
+                    args[1].c_str());
         return until(args[1], args[2], *timeout);
     }
     if (cmd == "quit") {

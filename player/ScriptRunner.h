@@ -30,11 +30,17 @@ public:
     // The node at PATH (without the '@'): names joined by '/', each searched breadth-first below the
     // previous match from the running scene; a segment may name a scene file, matching its root node.
     static rt::Node* findNode(const std::string& path);
+    // Where @PATH touches a node: the centre of its world bounding box.
+    static rt::Vec2 centreOf(const rt::Node& node);
+    // The part of the design space on the screen; a finger touches only there.
+    static rt::Rect visibleArea();
 
 private:
     bool fail(const std::string& message);
     std::optional<rt::Vec2> point(const std::vector<std::string>& args, size_t& at);
     bool until(const std::string& kind, const std::string& text, double timeout);
+    // Traces one `node` event: the node as the child sees it now.
+    void inspect(const std::string& path, const rt::Node& node);
 
     Player& player_;
     std::string error_;

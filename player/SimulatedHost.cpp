@@ -47,31 +47,45 @@ int SimulatedHost::bannerHeight() const {
 
 namespace {
 
-// A flat rectangle in design points, drawn over everything queued before it.
-void fill(rt::RenderQueue& queue, rt::Rect r, rt::Color4B c) {
-    rt::Vertex quad[4] = {{r.minX(), r.minY(), c.r, c.g, c.b, c.a, 0, 0},
-                          {r.maxX(), r.minY(), c.r, c.g, c.b, c.a, 1, 0},
-                          {r.minX(), r.maxY(), c.r, c.g, c.b, c.a, 0, 1},
-                          {r.maxX(), r.maxY(), c.r, c.g, c.b, c.a, 1, 1}};
-    queue.addQuad(
-        0, {rt::Texture::white().get(), rt::ShaderProgram::standard().get(), rt::BlendFunc::kPremultiplied},
-        quad);
+// A rectangle in design points, drawn over everything queued before it: flat white tinted `c`, or the
+// picture `texture` (rows stored top first).
+void fill(rt::RenderQueue& queue, rt::Rect r, rt::Color4B c, rt::Texture* texture = nullptr) {
+    float top = texture ? 0.0f : 1.0f, bottom = 1.0f - top;
+    rt::Vertex quad[4] = {{r.minX(), r.minY(), c.r, c.g, c.b, c.a, 0, bottom},
+                          {r.maxX(), r.minY(), c.r, c.g, c.b, c.a, 1, bottom},
+                          {r.minX(), r.maxY(), c.r, c.g, c.b, c.a, 0, top},
+                          {r.maxX(), r.maxY(), c.r, c.g, c.b, c.a, 1, top}};
+    queue.addQuad(0,
+                  {texture ? texture : rt::Texture::white().get(), rt::ShaderProgram::standard().get(),
+                   rt::BlendFunc::kPremultiplied},
+                  quad);
+}
+
+// The sign on a simulated ad ("simulated banner"), so that nobody takes it for a glitch. The pack holds it;
+// a studio's own pack may not, and then the ad is a plain panel.
+std::shared_ptr<rt::Texture> sign(const char* file) {
+    if (!rt::FileUtils::instance().isFileExist(file)) return nullptr;
+    return rt::TextureCache::instance().get(file);
 }
 
 } // namespace
 
 void SimulatedHost::draw(rt::RenderQueue& queue, rt::Size design) const {
+    constexpr rt::Color4B kBoard{235, 180, 60, 255}, kBack{40, 44, 52, 255}, kWhite{255, 255, 255, 255};
     if (interstitialShowing_) {
-        fill(queue, {0, 0, design.width, design.height}, {40, 44, 52, 255});
-        fill(queue, {design.width * 0.2f, design.height * 0.25f, design.width * 0.6f, design.height * 0.5f},
-             {235, 180, 60, 255});
+        fill(queue, {0, 0, design.width, design.height}, kBack);
+        rt::Rect panel{design.width * 0.2f, design.height * 0.25f, design.width * 0.6f, design.height * 0.5f};
+        auto picture = sign(kInterstitialSign);
+        fill(queue, panel, picture ? kWhite : kBoard, picture.get());
         return;
     }
     if (bannerVisible()) {
         float points = bannerHeight() / rt::Director::instance().getScaleY();
-        fill(queue, {0, design.height - points, design.width, points}, {235, 180, 60, 255});
-        fill(queue, {design.width * 0.3f, design.height - points * 0.7f, design.width * 0.4f, points * 0.4f},
-             {40, 44, 52, 255});
+        fill(queue, {0, design.height - points, design.width, points}, kBoard);
+        rt::Rect strip{design.width * 0.3f, design.height - points * 0.85f, design.width * 0.4f,
+                       points * 0.7f};
+        auto picture = sign(kBannerSign);
+        fill(queue, strip, picture ? kWhite : kBack, picture.get());
     }
 }
 

@@ -25,6 +25,9 @@ class SimulatedHost {
 public:
     static constexpr double kBannerLoadSeconds = 1.0;
     static constexpr double kInterstitialSeconds = 3.0;
+    // The signs on the placeholder ads, in the asset pack.
+    static constexpr const char* kInterstitialSign = "player/simulatedInterstitial.png";
+    static constexpr const char* kBannerSign = "player/simulatedBanner.png";
 
     // `dataDir`: the player's data folder (the gallery lives below it).
     SimulatedHost(bool answers, std::string dataDir);

@@ -4,17 +4,31 @@
 
 namespace {
 
+// Whether a log line tells of a problem a person playing should hear of even without the trace: content
+// the pack lacks or cannot be read, no sound, no promotion server, a doubtful script.
+bool isProblem(const std::string& text) {
+    auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
+    if (has(": picture ") && has("nothing is drawn")) return true;
+    if (has(".csb: ") && text.ends_with("stands in") && !has(": node '")) return true;
+    return has("no audio device") || has("promotion server") || has("promotion: no server") ||
+           has(": warning: ");
+}
+
 // One line a person can read, for the events that tell the story of a run; others are skipped.
-std::string narrate(const rt::TraceEvent& e) {
+std::string stamp(const rt::TraceEvent& e) {
     char head[32];
-    std::snprintf(head, sizeof head, "%8.3f  ", e.time);
-    std::string out = head;
+    std::snprintf(head, sizeof head, "%8.3f s  ", e.time);
+    return head;
+}
+
+std::string narrate(const rt::TraceEvent& e) {
+    std::string out = stamp(e);
     if (e.ev == "scene" && e.text("phase") == "enter") return out + "scene  " + e.text("name");
     if (e.ev == "sound") return out + "sound  " + e.text("file");
     if (e.ev == "music" && e.text("op") == "play") return out + "music  " + e.text("file");
     if (e.ev == "anim") return out + "anim   " + e.text("timeline") + " " + e.text("name");
-    if (e.ev == "host_out") return out + "host < " + e.text("json");
-    if (e.ev == "host_in") return out + "host > " + e.text("json");
+    if (e.ev == "host_out") return out + "to host   " + e.text("json");
+    if (e.ev == "host_in") return out + "from host " + e.text("json");
     if (e.ev == "touch" && e.text("phase") == "down")
         return out + "touch  " + e.text("x") + ", " + e.text("y");
     if (e.ev == "key") return out + "key    " + e.text("name");
@@ -22,6 +36,10 @@ std::string narrate(const rt::TraceEvent& e) {
     if (e.ev == "capture") return out + "shot   " + e.text("file");
     if (e.ev == "exit") return out + "exit   " + e.text("status");
     return {};
+}
+
+std::string narratedProblem(const rt::TraceEvent& e) {
+    return stamp(e) + "problem " + e.text("text");
 }
 
 } // namespace
@@ -34,12 +52,23 @@ TraceWriter::TraceWriter(const std::string& path, Style style) {
         owned_ = true;
     }
     if (!out_) return;
-    observer_ = rt::trace().addObserver([this, style](const rt::TraceEvent& e) {
-        std::string line = style == Style::JsonLines ? e.toJson() : narrate(e);
-        if (line.empty()) return;
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), out_);
-    });
+    observer_ = rt::trace().addObserver(
+        [this, style, said = std::set<std::string>()](const rt::TraceEvent& e) mutable {
+            std::string line;
+            if (style == Style::JsonLines)
+                line = e.toJson();
+            else if (e.ev == "log" && isProblem(e.text("text")) && said_.insert(e.text("text")).second)
+                line = narratedProblem(e);
+            else
+                line = narrate(e);
+            if (line.empty()) return;
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), out_);
+        });
+}
+
+void TraceWriter::flush() {
+    if (out_) std::fflush(out_);
 }
 
 TraceWriter::~TraceWriter() {

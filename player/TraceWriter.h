@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 class TraceWriter {
@@ -13,9 +14,12 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
     bool ok() const { return out_ != nullptr; }
+    // Hands what was written to the file, so that `tail -f` follows a running game (once a frame).
+    void flush();
 
 private:
     FILE* out_ = nullptr;
     bool owned_ = false;
     int observer_ = 0;
+    std::set<std::string> said_; // problems already narrated: each is said once
 };

@@ -1,12 +1,17 @@
 // The `lumora` player: plays the game in a window, or headless for tests and automation.
+#include "Monkey.h"
 #include "Player.h"
 #include "ScriptRunner.h"
+#include "Storyboard.h"
 #include "TraceWriter.h"
+#include "app/SceneRegistry.h"
+#include "demos/DemoScenes.h"
 #include "platform/NetTransport.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,15 +22,25 @@ namespace {
 
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
-    "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n";
+    "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n"
+    "              [--monkey SEED [--events N]] [--storyboard DIR]\n";
 
 struct Options {
     PlayerConfig config;
     std::optional<bool> headless; // unset: a window when a display is available
     std::string script;
     std::string trace;
+    std::string storyboard;
     std::optional<double> seconds;
+    std::optional<uint64_t> monkeySeed;
+    int64_t monkeyEvents = 10000;
 };
+
+std::optional<uint64_t> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(text);
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -44,6 +59,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.script = v;
         else if (arg == "--trace" && value(v))
             o.trace = v;
+        else if (arg == "--storyboard" && value(v))
+            o.storyboard = v;
         else if (arg == "--data-dir" && value(v))
             o.config.dataDir = v;
         else if (arg == "--assets" && value(v))
@@ -61,6 +78,12 @@ bool parse(int argc, char** argv, Options& o) {
             double s = std::strtod(v.c_str(), &end);
             if (*end != '\0' || s < 0) return false;
             o.seconds = s;
+        } else if (arg == "--monkey" && value(v)) {
+            if (!(o.monkeySeed = wholeNumber(v))) return false;
+        } else if (arg == "--events" && value(v)) {
+            auto n = wholeNumber(v);
+            if (!n || *n == 0) return false;
+            o.monkeyEvents = static_cast<int64_t>(*n);
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -68,6 +91,37 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
     }
     return true;
+}
+
+// The scene classes, for a message about a name that is none of them.
+std::string classList() {
+    std::string out;
+    for (const std::string& name : sceneRegistry::names())
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// Plays by itself; a folder of its own for the settings store unless one was given. 0 when no fault.
+int playMonkey(Options& options) {
+    std::filesystem::path scratch;
+    if (options.config.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-monkey.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "lumora: cannot make a data folder for the monkey\n");
+            return 2;
+        }
+        scratch = pattern;
+        options.config.dataDir = pattern;
+    }
+    MonkeyReport report;
+    {
+        Monkey monkey(options.config, *options.monkeySeed);
+        report = monkey.play(options.monkeyEvents);
+    }
+    std::fputs(report.text(*options.monkeySeed).c_str(), stdout);
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    return report.ok() ? 0 : 1;
 }
 
 } // namespace
@@ -78,21 +132,48 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    options.config.headless = options.headless.value_or(!Player::windowAvailable());
+    // The monkey plays as fast as the machine goes, with nobody watching.
+    options.config.headless = options.monkeySeed || options.headless.value_or(!Player::windowAvailable());
     // Headless, nobody sees a frame but a shot or a capture: draw those only.
     options.config.drawOnDemand = options.config.headless;
 
     std::unique_ptr<TraceWriter> writer;
     if (!options.trace.empty())
         writer = std::make_unique<TraceWriter>(options.trace, TraceWriter::Style::JsonLines);
-    else
+    else if (!options.monkeySeed) // a monkey's narration would be thousands of taps; its report tells
         writer = std::make_unique<TraceWriter>("-", TraceWriter::Style::Narration);
-    if (!writer->ok()) {
+    if (writer && !writer->ok()) {
         std::fprintf(stderr, "lumora: cannot write the trace to %s\n", options.trace.c_str());
         return 2;
     }
 
+    registerDemoScenes(); // --start may name them
+    if (!options.config.startScene.empty() && !sceneRegistry::has(options.config.startScene)) {
+        std::fprintf(stderr, "lumora: --start %s: no such scene class; the classes are: %s\n",
+                     options.config.startScene.c_str(), classList().c_str());
+        return 2;
+    }
+    if (options.monkeySeed) return playMonkey(options);
+
     Player player(options.config);
+    player.addFrameEndHook([&writer] {
+        if (writer) writer->flush();
+    });
+    std::unique_ptr<Storyboard> storyboard;
+    if (!options.storyboard.empty()) {
+        storyboard = std::make_unique<Storyboard>(player, options.storyboard);
+        if (!storyboard->ok()) {
+            std::fprintf(stderr, "lumora: cannot write the storyboard to %s\n", options.storyboard.c_str());
+            return 2;
+        }
+    }
+    // However the run ends, the storyboard gets its last shot and its captions.
+    struct FinishStoryboard {
+        Storyboard* board;
+        ~FinishStoryboard() {
+            if (board) board->finish();
+        }
+    } finishStoryboard{storyboard.get()};
     player.launch();
 
     if (!options.script.empty()) {

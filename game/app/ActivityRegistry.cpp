@@ -2,6 +2,8 @@
 
 #include "activities/cake/GamePlaySceneCackMake.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/playground/GamePlaySceneModeling.h"
+#include "activities/sandhouse/GamePlaySceneHouseMake.h"
 #include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
@@ -20,7 +22,9 @@ constexpr ActivityEntry kActivities[] = {
     // 5 make-up
     // 6 dress-up
     // 7 sand house making
+    activityEntry<GamePlaySceneHouseMake>(),
     // 8 garden playing
+    activityEntry<GamePlaySceneModeling>(),
     // 9 room decorating
 };
 

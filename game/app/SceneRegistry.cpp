@@ -9,6 +9,8 @@
 #include "frontend/Splash.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
+
 namespace {
 
 struct SceneClass {
@@ -68,6 +70,8 @@ std::vector<std::string> names() {
         out.emplace_back(c.name);
     for (const ActivityEntry& activity : activityRegistry::entries())
         out.emplace_back(activity.traits->className);
+    for (const auto& [name, create] : added())
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     return out;
 }
 

@@ -17,6 +17,7 @@ namespace sceneRegistry {
 // The scene built by the named class's createScene(), or null when there is no such class.
 std::unique_ptr<rt::Scene> create(std::string_view className);
 bool has(std::string_view className);
+// Every class: the built-in ones and the activities, then those added at run time.
 std::vector<std::string> names();
 
 // Adds a class at run time, in front of the built-in ones (a class of the same name is hidden until it is

@@ -42,13 +42,23 @@ template <class Fn> void forEachName(const NumberedFiles& family, Fn&& fn) {
     }
 }
 
+// Two animations of one timeline where the code may play `replacing` while `replaced` still runs (one
+// timeline plays one animation at a time). Whatever `replaced` moves, `replacing` must key on its first
+// frame, or the node stays where the cut left it.
+struct Replacement {
+    std::string_view replaced;
+    std::string_view replacing;
+};
+
 // What the code needs from one scene file: node paths inside it (as rt::SceneFile::find resolves them)
-// and the names of timeline animations it plays, single or numbered ("ready_" 0..11 "").
+// and the names of timeline animations it plays, single or numbered ("ready_" 0..11 ""); and which of
+// them may replace another mid-way.
 struct SceneFileNeeds {
     std::string_view file;
     std::span<const std::string_view> nodes = {};
     std::span<const std::string_view> animations = {};
     std::span<const NumberedFiles> animationFamilies = {};
+    std::span<const Replacement> replacements = {};
 };
 
 template <class Fn> void forEachAnimation(const SceneFileNeeds& s, Fn&& fn) {

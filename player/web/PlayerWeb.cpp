@@ -92,6 +92,7 @@ void Player::frame() {
     }
     director.mainLoop();
     host_->update(time());
+    frameEnded();
     if (settingsChanged) lumora_store_data();
     settingsChanged = false;
     pace();

@@ -2,6 +2,7 @@
 
 #include "platform/Director.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,65 @@ TEST(Script, DragAndRubMoveAlongTheirPaths) {
     EXPECT_EQ(game.script("rub 0 0 100 100 30\n"), "");
     EXPECT_EQ(game.trace.of("touch", "phase", "move").size(), 31u) << "onto the target, then 30 small moves";
     EXPECT_EQ(game.trace.of("touch", "phase", "up").size(), 1u);
+}
+
+// A small tree: a closed dialog parked above the top of the screen, and on the screen a hidden, half
+// transparent sprite with a picture set before it entered the scene.
+struct ParkedDialog {
+    explicit ParkedDialog(rt::Scene* scene) {
+        auto dialog = rt::Node::create();
+        dialog->setName("dialog");
+        dialog->setPosition(480, 880);
+        auto yes = rt::Node::create();
+        yes->setName("yes");
+        yes->setContentSize({80, 40});
+        dialog->addChild(std::move(yes));
+        scene->addChild(std::move(dialog));
+
+        auto board = rt::Node::create();
+        board->setName("board");
+        board->setPosition(100, 50);
+        board->setScale(2);
+        auto number = rt::Sprite::create("levelupNumebrs/3.png");
+        number->setName("number");
+        number->setPosition(10, 20);
+        number->setVisible(false);
+        number->setOpacity(128);
+        number->setRotation(15);
+        board->addChild(std::move(number), 4);
+        scene->addChild(std::move(board));
+    }
+};
+
+TEST(Script, PointsOffTheScreenAreErrorsAndHiddenNodesStayTargets) {
+    GameHarness game(PlayerConfig{.startScene = "AssetDemo"});
+    game.launch();
+    ParkedDialog tree(rt::Director::instance().getRunningScene());
+    EXPECT_EQ(game.script("tap @dialog/yes\n"),
+              "script line 1: node 'dialog/yes' has its centre at (520, 900), outside the visible 960 x 640 "
+              "area: a finger cannot touch there");
+    EXPECT_TRUE(game.trace.of("touch").empty()) << "nothing was delivered";
+    EXPECT_EQ(game.script("drag @board/number @dialog/yes\n"),
+              "script line 1: node 'dialog/yes' has its centre at (520, 900), outside the visible 960 x 640 "
+              "area: a finger cannot touch there");
+    EXPECT_EQ(game.script("tap @board/number\n"), "") << "hidden and half transparent, but on the screen";
+    EXPECT_EQ(game.script("tap 960 640\ntap 0 0\n"), "") << "the edges are on the screen";
+}
+
+TEST(Script, InspectTracesTheNodeAsItIsNow) {
+    GameHarness game(PlayerConfig{.startScene = "AssetDemo"});
+    game.launch();
+    ParkedDialog tree(rt::Director::instance().getRunningScene());
+    EXPECT_EQ(game.script("inspect @board/number\n"), "");
+    auto nodes = game.trace.of("node");
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(
+        nodes[0].toJson().substr(nodes[0].toJson().find("\"ev\"")),
+        "\"ev\":\"node\",\"path\":\"board/number\",\"name\":\"number\",\"visible\":false,\"opacity\":128,"
+        "\"picture\":\"levelupNumebrs/3.png\",\"x\":10,\"y\":20,\"world_x\":120,\"world_y\":90,"
+        "\"scale_x\":1,\"scale_y\":1,\"rotation\":15,\"z\":4}");
+    EXPECT_EQ(game.script("inspect @dialog/yes\n"), "")
+        << "inspecting needs no finger: off the screen is fine";
+    EXPECT_EQ(game.script("inspect @nowhere\n"), "script line 1: node 'nowhere' not found");
+    EXPECT_EQ(game.script("inspect board\n"), "script line 1: inspect needs one @PATH");
 }

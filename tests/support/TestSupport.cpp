@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sstream>
 #include <unistd.h>
 
 namespace testing_support {
@@ -37,6 +38,13 @@ void Stage::frames(int n) {
 std::string packDir() {
     const char* dir = std::getenv("LUMORA_ASSETS");
     return dir && std::filesystem::is_directory(dir) ? dir : "";
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace testing_support

@@ -33,4 +33,7 @@ private:
 // The generated asset pack (LUMORA_ASSETS), or empty when the tests run without one.
 std::string packDir();
 
+// The whole text of a file ("" when it cannot be read).
+std::string readText(const std::filesystem::path& file);
+
 } // namespace testing_support

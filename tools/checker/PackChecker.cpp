@@ -3,18 +3,64 @@
 #include "app/AppDelegate.h"
 #include "app/AssetRegistry.h"
 #include "platform/FileUtils.h"
+#include "platform/PngCheck.h"
 #include "scene/Node.h"
 #include "scene/ParticleFile.h"
 #include "scene/SceneFile.h"
 
 #include <functional>
-#include <set>
+#include <map>
 
 namespace {
 
+const char* propertyName(rt::TrackProperty p) {
+    switch (p) {
+    case rt::TrackProperty::Position:
+        return "position";
+    case rt::TrackProperty::Scale:
+        return "scale";
+    case rt::TrackProperty::Rotation:
+        return "rotation";
+    case rt::TrackProperty::Opacity:
+        return "opacity";
+    case rt::TrackProperty::Visible:
+        return "visible";
+    case rt::TrackProperty::Picture:
+        return "picture";
+    }
+    return "?";
+}
+
+const rt::AnimationDescription* animation(const rt::SceneDescription& d, std::string_view name) {
+    for (const auto& a : d.animations)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+// The tracks of `replaced` whose value changes along the way and that `replacing` does not key on its
+// first frame: cut mid-way, those properties keep the value of the moment of the cut.
+std::vector<std::string> leftHalfMoved(const rt::AnimationDescription& replaced,
+                                       const rt::AnimationDescription& replacing) {
+    std::vector<std::string> out;
+    for (const rt::Track& t : replaced.tracks) {
+        bool moves = false;
+        for (const auto& k : t.keys)
+            moves = moves || k.value != t.keys.front().value;
+        if (!moves) continue;
+        bool keyed = false;
+        for (const rt::Track& r : replacing.tracks)
+            keyed = keyed || (r.node == t.node && r.property == t.property && !r.keys.empty() &&
+                              r.keys.front().frame == 0);
+        if (!keyed)
+            out.push_back("'" + (t.node.empty() ? std::string("(root)") : t.node) + "' " +
+                          propertyName(t.property));
+    }
+    return out;
+}
+
 struct Checker {
     PackReport report;
-    std::set<std::string> checkedFiles;
+    std::map<std::string, bool> checkedFiles; // name → usable
 
     rt::FileUtils& files() { return rt::FileUtils::instance(); }
 
@@ -22,12 +68,21 @@ struct Checker {
 
     // A file the pack must hold; scene and particle files are also read for what they name in turn.
     bool file(const std::string& name, const std::string& neededBy) {
-        if (!checkedFiles.insert(name).second) return files().isFileExist(name);
+        if (auto it = checkedFiles.find(name); it != checkedFiles.end()) return it->second;
+        bool& usable = checkedFiles[name];
         ++report.files;
         if (!files().isFileExist(name)) {
             missing("missing file: " + name + " (needed by " + neededBy + ")");
             return false;
         }
+        if (name.ends_with(".png")) {
+            // The player cannot show a picture it cannot decode: that is as good as missing.
+            if (std::string why = rt::checkPngFile(files().fullPathForFilename(name)); !why.empty()) {
+                missing("undecodable picture: " + name + ": " + why + " (needed by " + neededBy + ")");
+                return false;
+            }
+        }
+        usable = true;
         if (name.ends_with(".csb")) sceneContents(name);
         if (name.ends_with(".plist")) particleContents(name);
         return true;
@@ -96,6 +151,19 @@ struct Checker {
                 found = found || a.name == anim;
             if (!found) missing("missing animation: " + name + ": " + anim + " (needed by " + module + ")");
         });
+        for (const assets::Replacement& r : needs.replacements) {
+            const rt::AnimationDescription* replaced = animation(*d, r.replaced);
+            const rt::AnimationDescription* replacing = animation(*d, r.replacing);
+            if (!replaced || !replacing) continue; // already reported as missing
+            std::vector<std::string> left = leftHalfMoved(*replaced, *replacing);
+            if (left.empty()) continue;
+            std::string list;
+            for (const std::string& l : left)
+                list += (list.empty() ? "" : ", ") + l;
+            report.warnings.push_back(name + ": animation '" + std::string(r.replacing) + "' replaces '" +
+                                      std::string(r.replaced) + "' while it runs but does not key " + list +
+                                      " on its first frame; the cut leaves it half-moved (" + module + ")");
+        }
     }
 };
 

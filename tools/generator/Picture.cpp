@@ -81,6 +81,74 @@ bool insideBorder(const PictureLook& s, int x, int y, int border) {
            coverage(s, x, y - border) > 0.5 && coverage(s, x, y + border) > 0.5;
 }
 
+// Text is never drawn smaller than this (pixels of font size, which are design points at 960 x 640).
+constexpr int kSmallestLabel = 14;
+
+// The label as lines that fit `width` at `size` pixels, breaking at spaces; empty when a word is too wide.
+std::vector<std::string> wrap(FT_Face face, const std::string& label, int size, int width) {
+    FT_Set_Pixel_Sizes(face, 0, size);
+    auto measure = [&](const std::string& text) {
+        int w = 0;
+        for (unsigned char c : text)
+            if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) w += static_cast<int>(face->glyph->advance.x >> 6);
+        return w;
+    };
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto place = [&]() {
+        if (word.empty()) return true;
+        std::string joined = line.empty() ? word : line + " " + word;
+        if (measure(joined) <= width)
+            line = joined;
+        else if (measure(word) <= width) {
+            lines.push_back(line);
+            line = word;
+        } else
+            return false;
+        word.clear();
+        return true;
+    };
+    for (char c : label) {
+        if (c != ' ') {
+            word += c;
+            continue;
+        }
+        if (!place()) return {};
+    }
+    if (!place()) return {};
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Where a label goes: `lines` at `size` pixels, across the picture or turned a quarter up its height.
+struct LabelLayout {
+    int size = 0;
+    bool turned = false;
+    std::vector<std::string> lines;
+};
+
+// The largest layout that fits; size 0 when the label cannot be drawn at kSmallestLabel pixels or more.
+LabelLayout layOut(FT_Face face, const PictureLook& s, bool bottom) {
+    int largest = bottom ? std::min(28, static_cast<int>(s.height * 0.2))
+                         : std::min(48, static_cast<int>(s.height * 0.45));
+    largest = std::max(largest, kSmallestLabel);
+    auto fits = [&](int size, int across, int room, bool turned) -> LabelLayout {
+        std::vector<std::string> lines = wrap(face, s.label, size, across - 8);
+        int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+        int inked = static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
+        int margin = room >= 40 ? 8 : 0; // clear of the border, where there is room for one
+        if (lines.empty() || static_cast<int>(lines.size() - 1) * lineHeight + inked > room - margin)
+            return {};
+        return {size, turned, lines};
+    };
+    for (int size = largest; size >= kSmallestLabel; --size)
+        if (auto l = fits(size, s.width, bottom ? s.height / 3 : s.height, false); l.size) return l;
+    if (s.height * 2 > s.width * 3) // a tall, narrow thing (a pencil, a knife): the label runs up it
+        for (int size = std::min(largest, s.width - 2); size >= kSmallestLabel; --size)
+            if (auto l = fits(size, s.height, s.width, true); l.size) return l;
+    return {};
+}
+
 struct FtLibrary {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
@@ -90,54 +158,60 @@ struct FtLibrary {
     }
 };
 
-// Draws `label` centred, as large as fits; nothing when the picture is too small to read it.
+// Draws `label` centred (along the bottom edge for large pictures), as large as fits, never smaller than
+// kSmallestLabel pixels; a label that cannot fit is left out and reported in `note`.
 bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std::string& font,
-               std::string& error) {
-    if (s.label.empty() || s.width < 12 || s.height < 10) return true;
+               std::string& error, std::string& note) {
+    if (s.label.empty()) return true;
     FtLibrary ft;
     if (FT_Init_FreeType(&ft.lib) || FT_New_Face(ft.lib, font.c_str(), 0, &ft.face)) {
         error = "cannot open the font " + font;
         return false;
     }
-    auto measure = [&](int size, int& width, int& ascent, int& descent) {
-        FT_Set_Pixel_Sizes(ft.face, 0, size);
-        width = 0, ascent = 0, descent = 0;
-        for (unsigned char c : s.label) {
-            if (FT_Load_Char(ft.face, c, FT_LOAD_DEFAULT)) continue;
-            width += static_cast<int>(ft.face->glyph->advance.x >> 6);
-        }
-        ascent = static_cast<int>(ft.face->size->metrics.ascender >> 6);
-        descent = static_cast<int>(-(ft.face->size->metrics.descender >> 6));
-    };
-    // Large pictures carry children on top of their middle: their name goes along the bottom edge.
+    // Large pictures carry children on top of their middle: their label goes along the bottom edge.
     bool bottom = s.labelAtBottom || s.height > 160;
-    int size = bottom ? std::min(28, static_cast<int>(s.height * 0.2))
-                      : std::min(48, static_cast<int>(s.height * 0.45));
-    int width = 0, ascent = 0, descent = 0;
-    for (; size >= 7; --size) {
-        measure(size, width, ascent, descent);
-        if (width <= s.width - 8) break;
+    LabelLayout layout = layOut(ft.face, s, bottom);
+    if (!layout.size) {
+        note = "label '" + s.label + "' does not fit " + std::to_string(s.width) + " x " +
+               std::to_string(s.height) + " at " + std::to_string(kSmallestLabel) +
+               " px; it is left out (give a shorter label, or \"\" for none)";
+        return true;
     }
-    if (size < 7) return true;
-    int penX = (s.width - width) / 2;
-    int baseline =
-        bottom ? s.height - std::max(6, s.height / 40) - descent : (s.height + ascent - descent) / 2;
-    for (unsigned char c : s.label) {
-        if (FT_Load_Char(ft.face, c, FT_LOAD_RENDER)) continue;
-        FT_GlyphSlot g = ft.face->glyph;
-        for (unsigned row = 0; row < g->bitmap.rows; ++row)
-            for (unsigned col = 0; col < g->bitmap.width; ++col) {
-                int x = penX + g->bitmap_left + static_cast<int>(col);
-                int y = baseline - g->bitmap_top + static_cast<int>(row);
-                if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
-                double a = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0;
-                Rgba& p = px[static_cast<size_t>(y) * s.width + x];
-                p.r = static_cast<uint8_t>(p.r + (ink.r - p.r) * a);
-                p.g = static_cast<uint8_t>(p.g + (ink.g - p.g) * a);
-                p.b = static_cast<uint8_t>(p.b + (ink.b - p.b) * a);
-                p.a = static_cast<uint8_t>(std::max<double>(p.a, 255 * a));
-            }
-        penX += static_cast<int>(g->advance.x >> 6);
+    FT_Set_Pixel_Sizes(ft.face, 0, layout.size);
+    int ascent = static_cast<int>(ft.face->size->metrics.ascender >> 6);
+    int descent = static_cast<int>(-(ft.face->size->metrics.descender >> 6));
+    int lineHeight = static_cast<int>(ft.face->size->metrics.height >> 6);
+    // Lay the text out on an upright strip (the picture itself, or the picture turned a quarter).
+    int stripW = layout.turned ? s.height : s.width, stripH = layout.turned ? s.width : s.height;
+    int block = static_cast<int>(layout.lines.size()) * lineHeight - (lineHeight - ascent - descent);
+    int top = bottom && !layout.turned ? stripH - std::max(6, stripH / 40) - block : (stripH - block) / 2;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::string& line = layout.lines[i];
+        int width = 0;
+        for (unsigned char c : line)
+            if (!FT_Load_Char(ft.face, c, FT_LOAD_DEFAULT))
+                width += static_cast<int>(ft.face->glyph->advance.x >> 6);
+        int penX = (stripW - width) / 2;
+        int baseline = top + ascent + static_cast<int>(i) * lineHeight;
+        for (unsigned char c : line) {
+            if (FT_Load_Char(ft.face, c, FT_LOAD_RENDER)) continue;
+            FT_GlyphSlot g = ft.face->glyph;
+            for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                    int u = penX + g->bitmap_left + static_cast<int>(col);
+                    int v = baseline - g->bitmap_top + static_cast<int>(row);
+                    if (u < 0 || v < 0 || u >= stripW || v >= stripH) continue;
+                    // Turned text reads from the bottom up.
+                    int x = layout.turned ? v : u, y = layout.turned ? s.height - 1 - u : v;
+                    double a = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0;
+                    Rgba& p = px[static_cast<size_t>(y) * s.width + x];
+                    p.r = static_cast<uint8_t>(p.r + (ink.r - p.r) * a);
+                    p.g = static_cast<uint8_t>(p.g + (ink.g - p.g) * a);
+                    p.b = static_cast<uint8_t>(p.b + (ink.b - p.b) * a);
+                    p.a = static_cast<uint8_t>(std::max<double>(p.a, 255 * a));
+                }
+            penX += static_cast<int>(g->advance.x >> 6);
+        }
     }
     return true;
 }
@@ -145,7 +219,7 @@ bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std:
 } // namespace
 
 bool writePicture(const PictureLook& s, const std::string& fontFile, const std::string& path,
-                  std::string& error) {
+                  std::string& error, std::string& note) {
     if (s.width <= 0 || s.height <= 0 || s.width > 4096 || s.height > 4096) {
         error = "picture size must be 1 to 4096 pixels each way";
         return false;
@@ -169,7 +243,7 @@ bool writePicture(const PictureLook& s, const std::string& fontFile, const std::
             c.a = static_cast<uint8_t>(std::lround(255 * a));
             px[static_cast<size_t>(y) * s.width + x] = c;
         }
-    if (!drawLabel(px, s, ink, fontFile, error)) return false;
+    if (!drawLabel(px, s, ink, fontFile, error, note)) return false;
 
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

@@ -13,6 +13,7 @@ struct PictureLook {
     bool labelAtBottom = false;    // keeps the middle free for what is drawn on top (children)
 };
 
-// Writes the picture as a PNG; false with a reason in `error`.
+// Writes the picture as a PNG; false with a reason in `error`. A label too long to be read at 14 px in
+// the picture is left out, with a line saying so in `note`.
 bool writePicture(const PictureLook& look, const std::string& fontFile, const std::string& path,
-                  std::string& error);
+                  std::string& error, std::string& note);

@@ -33,12 +33,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look or sound of generated files changes, so caches are refreshed.
-constexpr const char* kRecipeVersion = "4";
+constexpr const char* kRecipeVersion = "8";
 
 struct Job {
     std::string output; // pack-relative
     std::string recipe; // everything the output depends on
-    std::function<bool(const std::string& path, std::string& error)> make;
+    // Makes the file at `path`; false with `error`; `note` tells of something the author should fix.
+    std::function<bool(const std::string& path, std::string& error, std::string& note)> make;
 };
 
 std::optional<std::string> readText(const fs::path& p) {
@@ -104,6 +105,13 @@ std::string spokenName(const std::string& file) {
     return out;
 }
 
+// A label from a node's or a file's name, in lower case: "ovenGlow" → "oven glow".
+std::string labelWords(const std::string& name) {
+    std::string out = spokenName(name);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
 uint32_t hash(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s)
@@ -118,6 +126,8 @@ struct Pack {
     std::map<std::string, PictureLook> pictures; // pack name → how it looks; the first declaration wins
     std::map<std::string, std::set<std::string>> nodesShowing; // picture → names of the nodes showing it
     std::vector<std::string> errors;
+
+    std::set<std::string> sizedByNode; // pack.json pictures that take the size of the first node showing them
 
     void addPicture(const std::string& file, PictureLook item) { pictures.emplace(file, std::move(item)); }
 
@@ -168,7 +178,10 @@ struct Pack {
                              static_cast<uint32_t>(json_integer_value(json_array_get(c, 1))) << 8 |
                              static_cast<uint32_t>(json_integer_value(json_array_get(c, 2)));
             const char* label = json_string_value(json_object_get(e, "label"));
-            item.label = label ? fill(label, number) : stem(file);
+            item.label = label ? fill(label, number) : labelWords(file);
+            // Without a size, the entry gives the look of a picture that a scene file shows at its node's
+            // size.
+            if (json_array_size(size) != 2) sizedByNode.insert(file);
             addPicture(file, item);
         }
     }
@@ -200,9 +213,10 @@ struct Pack {
                    << '|' << item.seconds;
             for (double n : item.notes)
                 recipe << ',' << n;
-            jobs.push_back({file, recipe.str(), [item](const std::string& path, std::string& error) {
-                                return writeSound(item, path, path + ".scratch", error);
-                            }});
+            jobs.push_back(
+                {file, recipe.str(), [item](const std::string& path, std::string& error, std::string&) {
+                     return writeSound(item, path, path + ".scratch", error);
+                 }});
         }
     }
 
@@ -211,7 +225,8 @@ struct Pack {
         if (!text) return errors.push_back(from.string() + ": not found");
         if (output.ends_with(".csb")) scene(output, from, *text);
         if (output.ends_with(".plist")) particle(output, from, *text);
-        jobs.push_back({output, "copy|" + *text, [text = *text](const std::string& path, std::string& error) {
+        jobs.push_back({output, "copy|" + *text,
+                        [text = *text](const std::string& path, std::string& error, std::string&) {
                             return writeText(path, text, error);
                         }});
     }
@@ -227,13 +242,20 @@ struct Pack {
                 rt::Size size = n.size.value_or(rt::Size{64, 64});
                 sizes[path] = size;
                 if (!n.picture.empty()) {
-                    PictureLook item;
-                    item.width = static_cast<int>(std::lround(size.width));
-                    item.height = static_cast<int>(std::lround(size.height));
-                    item.label = n.name.empty() ? stem(n.picture) : n.name;
-                    item.labelAtBottom = !n.children.empty();
-                    addPicture(n.picture, item);
-                    nodesShowing[n.picture].insert(n.name);
+                    int width = static_cast<int>(std::lround(size.width));
+                    int height = static_cast<int>(std::lround(size.height));
+                    if (sizedByNode.erase(n.picture)) {
+                        PictureLook& declared = pictures[n.picture];
+                        declared.width = width, declared.height = height;
+                        declared.labelAtBottom = !n.children.empty();
+                    } else {
+                        PictureLook item;
+                        item.width = width, item.height = height;
+                        item.label = labelWords(n.name.empty() ? n.picture : n.name);
+                        item.labelAtBottom = !n.children.empty();
+                        nodesShowing[n.picture].insert(item.label);
+                        addPicture(n.picture, item);
+                    }
                 }
                 for (const auto& c : n.children)
                     walk(c, path.empty() ? c.name : path + "/" + c.name);
@@ -246,7 +268,7 @@ struct Pack {
                         const auto& file = std::get<std::string>(k.value);
                         rt::Size size = sizes.count(t.node) ? sizes[t.node] : rt::Size{64, 64};
                         addPicture(file, {static_cast<int>(size.width), static_cast<int>(size.height),
-                                          PictureLook::Shape::Rounded, std::nullopt, stem(file)});
+                                          PictureLook::Shape::Rounded, std::nullopt, labelWords(file)});
                     }
     }
 
@@ -277,14 +299,15 @@ struct Pack {
             // A picture that several nodes show is named after itself rather than after one of them.
             if (auto it = nodesShowing.find(file);
                 it != nodesShowing.end() && it->second.size() > 1 && it->second.count(item.label))
-                item.label = stem(file);
+                item.label = labelWords(file);
             std::ostringstream recipe;
             recipe << "picture|" << item.width << 'x' << item.height << '|' << static_cast<int>(item.shape)
                    << '|' << (item.color ? static_cast<long>(*item.color) : -1L) << '|' << item.label << '|'
                    << item.labelAtBottom << '|' << font;
             jobs.push_back(
-                {file, recipe.str(), [item = item, font = font](const std::string& path, std::string& error) {
-                     return writePicture(item, font, path, error);
+                {file, recipe.str(),
+                 [item = item, font = font](const std::string& path, std::string& error, std::string& note) {
+                     return writePicture(item, font, path, error, note);
                  }});
         }
     }
@@ -345,9 +368,14 @@ int main(int argc, char** argv) {
             fs::create_directories(key.parent_path(), ec);
             std::string error;
             std::string temp = target.string() + ".part";
-            if (j.make(temp, error) && (fs::rename(temp, target, ec), !ec) &&
+            std::string note;
+            if (j.make(temp, error, note) && (fs::rename(temp, target, ec), !ec) &&
                 writeText(key.string(), recipe, error)) {
                 ++made;
+                if (!note.empty()) {
+                    std::lock_guard lock(printing);
+                    std::fprintf(stderr, "lumora-assets-gen: %s: %s\n", j.output.c_str(), note.c_str());
+                }
             } else {
                 fs::remove(temp, ec);
                 ++failed;

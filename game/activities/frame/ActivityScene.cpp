@@ -309,7 +309,8 @@ void ActivityScene::moveStages(const rt::Touch& touch, rt::Vec2 p) {
         Stage& s = stages_[k];
         if (!s.held) continue;
         if (s.tool.node) follow(s, touch, p);
-        const bool touching = s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.hit, p);
+        const bool touching =
+            s.tool.node ? overlaps(s.tool.node, s.node, s.overlap) : hits(s.node, s.tool.grab, p);
         if (!touching) continue;
         if (s.shape == Stage::Shape::Drag && s.dropOn == DropOn::Move) drop(static_cast<StageId>(k));
         if (s.shape == Stage::Shape::Rub) countRub(s);
@@ -354,13 +355,16 @@ void ActivityScene::miss(StageId i) {
     if (!s.tool.restPicture.empty())
         if (auto* sprite = dynamic_cast<rt::Sprite*>(s.tool.node)) sprite->setTexture(s.tool.restPicture);
     react(i, s.missed);
-    // Back to rest over time, then the hint again while the stage is still open.
+    // Back to rest over time, then the hint again while the stage is still open (a hint that is not a
+    // timeline animation, such as a bobbing of the tool, is the activity's `rested`).
     std::vector<ActionPtr> steps;
     steps.push_back(moveTo(s.tool.backSeconds, s.rest));
     if (s.tool.pauseAfterBack > 0) steps.push_back(wait(s.tool.pauseAfterBack));
     steps.push_back(call([this, i] {
         Stage& again = stage(i);
-        if (again.ready && !again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        if (!again.ready) return;
+        if (!again.hint.empty()) timelineOf(again)->play(again.hint, true);
+        react(i, again.rested);
     }));
     (s.tool.goesBack ? s.tool.goesBack : s.tool.node)->runAction(sequence(std::move(steps)));
 }
@@ -452,6 +456,7 @@ StageId ActivityScene::dragStage(DragSpec spec) {
                      .dropOn = spec.dropOn,
                      .grabbed = std::move(spec.grabbed),
                      .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
                      .react = std::move(spec.react)});
 }
 
@@ -465,6 +470,7 @@ StageId ActivityScene::rubStage(RubSpec spec) {
                      .progress = std::move(spec.progress),
                      .grabbed = std::move(spec.grabbed),
                      .missed = std::move(spec.missed),
+                     .rested = std::move(spec.rested),
                      .react = std::move(spec.react)});
 }
 
@@ -535,7 +541,7 @@ void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
 }
 
 ActivityScene::ActionPtr ActivityScene::backToRest() {
-    if (reacting_ < 0) return wait(0);
+    if (reacting_ < 0 || !stage(reacting_).tool.node) return wait(0); // no tool: nothing goes back
     const Stage& s = stage(reacting_);
     return moveTo(s.tool.backSeconds, s.rest);
 }

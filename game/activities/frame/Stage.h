@@ -82,7 +82,7 @@ struct Tool {
     double backSeconds = 0.2;     // the way back to rest
     double pauseAfterBack = 0;    // then this long before the hint loops again
     Follow follow = Follow::ParentSpace;
-    Hit grab;                      // the grab's hit test on the tool
+    Hit grab;                      // the grab's hit test on the tool (a bare-finger rub: on the target)
     StageName heldPicture;         // the tool's picture while held ("" leaves it)
     StageName restPicture;         // the picture it takes back when it leaves the hand ("" leaves it)
     bool restPictureOnDrop = true; // false: a drop leaves the held picture (the reaction decides)
@@ -122,6 +122,7 @@ struct DragSpec {
     rt::Timeline* timeline = nullptr;
     std::function<void()> grabbed; // after the frame's part of a grab (picture, held hint)
     std::function<void()> missed;  // after the tool left the hand elsewhere, before it goes back
+    std::function<void()> rested;  // back at rest after a miss, the stage still open (beside the hint)
     std::function<void()> react;   // the drop: the stage's flag is already cleared
 };
 
@@ -134,6 +135,7 @@ struct RubSpec {
     rt::Timeline* timeline = nullptr;
     std::function<void()> grabbed;
     std::function<void()> missed; // the tool released before the rub was done, before it goes back
+    std::function<void()> rested; // back at rest after a miss, the stage still open (beside the hint)
     std::function<void()> react;  // the rub is done: the flag is cleared, the count back at 0
 };
 
@@ -152,7 +154,7 @@ struct Stage {
     Overlap overlap = Overlap::Reported;
     DropOn dropOn = DropOn::Move;
     Progress progress;
-    std::function<void()> grabbed, missed, react;
+    std::function<void()> grabbed, missed, rested, react;
 
     bool ready = false;
     bool held = false; // the tool is in the hand (or the finger rubs)

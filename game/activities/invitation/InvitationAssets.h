@@ -118,11 +118,16 @@ inline constexpr std::string_view kFillAnimations[] = {
     "ready_0",   "ready_1",   "ready_2",   "ready_3",   "ready_4",   "ready_5", "working_0",
     "working_1", "working_2", "working_3", "working_4", "working_5", kWrite};
 inline constexpr std::string_view kMailAnimations[] = {kPhoneHand, kFlash, kMailReady, kSend};
-inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kNodes, kAnimations},           {kGirlFile, {}, kGirlAnimations},
-    {kPictureFile, {}, kPictureAnimations}, {kBookFile, {}, kBookAnimations},
-    {kLockFile, {}, kLockAnimations},       {kFillFile, {}, kFillAnimations},
-    {kMailFile, {}, kMailAnimations}};
+// The next pencil's hint starts "basket_ani" 0.5 s into "hand"; a tap on the sliding book starts
+// "bookLock_in" before "book_in" ends.
+inline constexpr assets::Replacement kReplacements[] = {{kHand, kBasketAni}, {kBookIn, kBookLockIn}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, kReplacements},
+                                                     {kGirlFile, {}, kGirlAnimations},
+                                                     {kPictureFile, {}, kPictureAnimations},
+                                                     {kBookFile, {}, kBookAnimations},
+                                                     {kLockFile, {}, kLockAnimations},
+                                                     {kFillFile, {}, kFillAnimations},
+                                                     {kMailFile, {}, kMailAnimations}};
 inline constexpr std::string_view kFiles[] = {kClick,         kStart,       kRub,   kFirstItemDone,
                                               kThirdItemDone, kApply,       kDrag,  kKeyLock,
                                               kBookOpens,     kWritingDone, kCamera};

@@ -6,6 +6,7 @@
 #include <jansson.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace testing_support;
@@ -60,6 +61,7 @@ TEST(PackChecker, TheGeneratedPackHoldsEverythingTheCodeNeeds) {
     if (pack.empty()) GTEST_SKIP() << "LUMORA_ASSETS is not set";
     PackReport report = checkPack(pack);
     EXPECT_TRUE(report.missing.empty()) << report.missing.front();
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
     EXPECT_GT(report.files, 0);
     EXPECT_GT(report.nodes, 0);
     EXPECT_GT(report.animations, 0);
@@ -105,6 +107,64 @@ TEST(PackChecker, NamesEachItemRemovedFromACopyOfThePack) {
         ASSERT_EQ(report.missing.size(), 1u) << c.what;
         EXPECT_EQ(report.missing[0], c.expected) << c.what;
     }
+}
+
+// Drops the tracks of `animation` that run on `node`.
+void dropTracks(json_t* scene, const std::string& animation, const std::string& node) {
+    json_t* anims = json_object_get(scene, "animations");
+    for (size_t i = 0; i < json_array_size(anims); ++i) {
+        json_t* a = json_array_get(anims, i);
+        if (animation != json_string_value(json_object_get(a, "name"))) continue;
+        json_t* tracks = json_object_get(a, "tracks");
+        for (size_t t = json_array_size(tracks); t-- > 0;)
+            if (node == json_string_value(json_object_get(json_array_get(tracks, t), "node")))
+                json_array_remove(tracks, t);
+        return;
+    }
+    FAIL() << "no animation " << animation;
+}
+
+TEST(PackChecker, PicturesThatDoNotDecodeCountAsMissing) {
+    std::string pack = packDir();
+    if (pack.empty()) GTEST_SKIP() << "LUMORA_ASSETS is not set";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"an empty file", ""},
+        {"text", "not a picture at all"},
+        {"a PNG cut after its signature", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+    };
+    for (const auto& c : cases) {
+        TempDir copy;
+        fs::copy(pack, copy.path(), fs::copy_options::recursive);
+        std::ofstream(copy.path() / "home.png", std::ios::binary) << c.bytes;
+        PackReport report = checkPack(copy.path().string());
+        ASSERT_EQ(report.missing.size(), 1u) << c.what;
+        EXPECT_TRUE(report.missing[0].starts_with("undecodable picture: home.png: ")) << report.missing[0];
+        EXPECT_TRUE(report.missing[0].ends_with(" (needed by activity frame)")) << report.missing[0];
+    }
+}
+
+TEST(PackChecker, WarnsOfAnAnimationCutMidWayThatLeavesANodeHalfMoved) {
+    std::string pack = packDir();
+    if (pack.empty()) GTEST_SKIP() << "LUMORA_ASSETS is not set";
+    TempDir copy;
+    fs::copy(pack, copy.path(), fs::copy_options::recursive);
+    editJson(copy.path() / "drawingScene.csb", [](json_t* s) {
+        dropTracks(s, "basket_ani", "pointer");
+        dropTracks(s, "bookLock_in", "bookLayer");
+    });
+    PackReport report = checkPack(copy.path().string());
+    EXPECT_TRUE(report.missing.empty());
+    EXPECT_EQ(
+        report.warnings,
+        (std::vector<std::string>{
+            "drawingScene.csb: animation 'basket_ani' replaces 'hand' while it runs but does not key "
+            "'pointer' visible, 'pointer' position on its first frame; the cut leaves it half-moved "
+            "(invitation making)",
+            "drawingScene.csb: animation 'bookLock_in' replaces 'book_in' while it runs but does not key "
+            "'bookLayer' position on its first frame; the cut leaves it half-moved (invitation making)"}));
 }
 
 } // namespace

@@ -60,6 +60,8 @@ struct MiniOptions {
     DropOn dropOn = DropOn::Move;
     Hit grab;
     bool grabEnds = false;
+    bool bareFingerRub = false; // the rub stage without its pen
+    bool heldHintEveryMove = false;
     std::string grabHint;
     bool dummyGoesBack = false; // a release sends "dummy" back to the tool's rest instead of the tool
 };
@@ -76,7 +78,8 @@ public:
     }
     MiniActivity() : ActivityScene(kTraits) {}
 
-    std::vector<int> steps; // the counts the rub's step saw
+    std::vector<int> steps;      // the counts the rub's step saw
+    std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
     int ambient = 0;
     void open(StageId i) { openStage(i); }
 
@@ -105,18 +108,21 @@ protected:
                             .restPicture = "home.png",
                             .grabHint = gOptions.grabHint,
                             .heldHint = "hand",
+                            .heldHintEveryMove = gOptions.heldHintEveryMove,
                             .grabEndsTouchDown = gOptions.grabEnds,
                             .goesBack = gOptions.dummyGoesBack ? dummy : nullptr},
                    .target = rt::SceneFile::node(root, "basket"),
                    .overlap = Overlap::World, // the tool is on a shelf, the basket is not
                    .dropOn = gOptions.dropOn,
                    .hint = "b_ready",
-                   .react = [this, dummy] {
-                       run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
-                       run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
-                   }});
+                   .rested = [this] { rested.push_back(rt::Director::instance().getFrameCount()); },
+                   .react =
+                       [this, dummy] {
+                           run(tool(), sequence(backToRest(), anim("b_in"), wait(1), openNext()));
+                           run(dummy, sequence(fallInto(dummy, {0, 100}, 0.5, 1), reward()));
+                       }});
         rubStage(
-            {.tool = {.node = rt::SceneFile::node(root, "pen")},
+            {.tool = {.node = gOptions.bareFingerRub ? nullptr : rt::SceneFile::node(root, "pen")},
              .target = c,
              .progress = {.soundEvery = 3,
                           .sound = kRubSound,
@@ -127,7 +133,9 @@ protected:
                               },
                           .done = [c](int) { return c->getOpacity() > 250; }},
              .hint = "c_ready",
-             .react = [this] { run(tool(), sequence(backToRest(), anim("c_done"), wait(0.5), levelUp())); }});
+             .react = [this] {
+                 run(tool() ? tool() : this, sequence(backToRest(), anim("c_done"), wait(0.5), levelUp()));
+             }});
     }
 
 private:
@@ -351,10 +359,12 @@ TEST(ActivityFrame, AMissedToolGoesBackOverTimeThenLoopsTheHintAgain) {
     EXPECT_TRUE(near(b->getPosition(), {50, 50}));
     run.script("wait 0.5");
     EXPECT_EQ(run.animFrames("b_ready").back(), up + run.frames(0.4)) << "0.2 s back, 0.2 s pause";
+    EXPECT_EQ(run.layer<MiniActivity>()->rested, std::vector<int64_t>{up + run.frames(0.4)});
     EXPECT_TRUE(run.stageOf(1).ready);
     // Picked up again on its way back, it stays in the hand.
     run.script("down @b\nmove 300 500\nup 300 500\nframes 2\ndown @b\nframes 6");
     EXPECT_TRUE(run.stageOf(1).held);
+    EXPECT_EQ(run.layer<MiniActivity>()->rested.size(), 1u) << "it never got back to rest";
     run.script("move @basket\nup @basket\nwait 1");
     EXPECT_TRUE(run.played("b_in"));
 }
@@ -441,6 +451,17 @@ TEST(ActivityFrame, ToolRulesChosenPerStage) {
     }
 }
 
+TEST(ActivityFrame, TheHeldHintPlaysOnTheGrabAndOnEveryMoveWhereAsked) {
+    for (bool everyMove : {false, true}) {
+        SCOPED_TRACE(everyMove ? "every move" : "the grab only");
+        Options options({.heldHintEveryMove = everyMove});
+        MiniRun run;
+        run.toDrag();
+        run.script("down @b\nmove 300 500\nmove 310 500\nmove 320 500\nup 320 500");
+        EXPECT_EQ(run.animFrames("hand").size(), everyMove ? 4u : 1u);
+    }
+}
+
 TEST(ActivityFrame, ADropOnReleaseHappensOnlyOverTheTarget) {
     Options options({.dropOn = DropOn::Release});
     MiniRun run;
@@ -524,6 +545,19 @@ TEST(ActivityFrame, ARubToolReleasedEarlyGoesBackAndTheHintLoopsAgain) {
     EXPECT_TRUE(near(run.node("pen")->getPosition(), {250, 120}));
     EXPECT_EQ(run.animFrames("c_ready").size(), 2u);
     EXPECT_EQ(run.mini()->stages()[2].count, 2);
+}
+
+TEST(ActivityFrame, ABareFingerRubCountsTheMovesOverItsTarget) {
+    Options options({.bareFingerRub = true});
+    MiniRun run;
+    run.toRub();
+    run.script("down @c\nmove @c\nmove 900 600\nmove @c\nup @c\ndown 900 600\nmove @c\nup @c");
+    EXPECT_EQ(run.mini()->steps, (std::vector<int>{1, 2}))
+        << "a touch that starts off the target rubs nothing";
+    run.script("down @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nmove @c\nwait 0.1");
+    EXPECT_EQ(run.mini()->steps.back(), 8);
+    EXPECT_TRUE(run.played("c_done"));
+    EXPECT_EQ(run.mini()->getPosition(), rt::Vec2(0, 0)) << "nothing went back to rest";
 }
 
 // --- The eye, ambient loops, the popup --------------------------------------------------------------------
