@@ -90,6 +90,7 @@ Player::~Player() {
     // The frame renderer points at this player; frames run after it (by a test) draw nothing.
     rt::Director::instance().setFrameRenderer(nullptr);
     rt::Director::instance().reset();
+    detachPlatform();
 }
 
 void Player::launch() {

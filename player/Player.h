@@ -80,8 +80,10 @@ public:
     static std::string defaultDataDir();
 
 private:
-    // The platform's side (PlayerDesktop.cpp, web/PlayerWeb.cpp): the GL context and the audio backend.
+    // The platform's side (PlayerDesktop.cpp, web/PlayerWeb.cpp): the GL context and the audio backend;
+    // at the end of the run, whatever the platform does then (the page shows its end screen).
     void attachPlatform();
+    void detachPlatform();
     // Waits for the wall-clock time of the next frame.
     void pace();
 

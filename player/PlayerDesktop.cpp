@@ -46,6 +46,8 @@ bool Player::windowAvailable() {
     return rt::SdlWindow::displayAvailable();
 }
 
+void Player::detachPlatform() {}
+
 bool Player::hasWindow() const {
     return window_ != nullptr;
 }

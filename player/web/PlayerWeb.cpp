@@ -21,8 +21,10 @@ rt::WebCanvas* canvas = nullptr; // owned by the renderer
 bool settingsChanged = false;
 int yieldCountdown = 0;
 
-// Waits until the browser's next animation frame at least `seconds` after the previous one.
-EM_ASYNC_JS(void, lumora_wait_frame, (double seconds), {
+// Waits until the browser's next animation frame at least `seconds` after the previous one; `time` is the
+// game time reached, for the page to show.
+EM_ASYNC_JS(void, lumora_wait_frame, (double seconds, double time), {
+    if (Module.onGameTime) Module.onGameTime(time);
     const due = (Module.lumoraLastFrame || 0) + seconds * 1000;
     for (;;) {
         const now = await new Promise(function(resolve) { requestAnimationFrame(resolve); });
@@ -37,6 +39,11 @@ EM_ASYNC_JS(void, lumora_wait_frame, (double seconds), {
 // Writes the data folder back to the browser's storage.
 EM_JS(void, lumora_store_data, (), {
     if (Module.lumoraStoreData) Module.lumoraStoreData();
+});
+
+// The run is over: the page stores the data folder and shows its end screen.
+EM_JS(void, lumora_run_ended, (int status), {
+    if (Module.onRunEnded) Module.onRunEnded(status);
 });
 
 rt::WebCanvas* attachCanvas() {
@@ -75,6 +82,10 @@ void Player::attachPlatform() {
     observing = true;
 }
 
+void Player::detachPlatform() {
+    lumora_run_ended(exitStatus_.value_or(0));
+}
+
 void Player::frame() {
     rt::Director& director = rt::Director::instance();
     if (hasWindow()) {
@@ -100,7 +111,7 @@ void Player::frame() {
 
 void Player::pace() {
     if (hasWindow() || config_.realtime) {
-        lumora_wait_frame(rt::Director::instance().getAnimationInterval());
+        lumora_wait_frame(rt::Director::instance().getAnimationInterval(), time());
         return;
     }
     // Headless: hand the browser a moment now and then, so that the page stays alive.

@@ -19,7 +19,7 @@
   if (params.get('headless') === '1') args.push('--headless');
 
   // What the tests and a tester read: the trace lines, the first frame's time, the exit status.
-  const state = (window.lumora = { trace: [], firstFrameMs: null, exitStatus: null, ready: false });
+  const state = (window.lumora = { trace: [], firstFrameMs: null, exitStatus: null, time: 0, stored: 0 });
   const traceView = $('trace');
 
   const input = [];
@@ -88,21 +88,31 @@
 
   // The data folder in IndexedDB: read before the game starts, written back after each settings change.
   let storing = false, storeAgain = false;
-  function storeData() {
+  let whenStored = [];
+  function storeData(then) {
+    if (then) whenStored.push(then);
     if (storing) { storeAgain = true; return; }
     storing = true;
     FS.syncfs(false, (err) => {
       if (err) console.warn('lumora: could not store the data folder', err);
       storing = false;
-      state.stored = (state.stored || 0) + 1;
-      if (storeAgain) { storeAgain = false; storeData(); }
+      state.stored++;
+      if (storeAgain) { storeAgain = false; storeData(); return; }
+      const waiting = whenStored;
+      whenStored = [];
+      waiting.forEach((f) => f());
     });
   }
 
+  // The end: the data folder stored for good, then the end screen.
   function ended(status) {
-    state.exitStatus = status;
-    $('ended').hidden = false;
-    canvas.hidden = true;
+    if (state.ending) return;
+    state.ending = true;
+    storeData(() => {
+      state.exitStatus = status;
+      $('ended').hidden = false;
+      canvas.hidden = true;
+    });
   }
 
   window.Module = {
@@ -110,7 +120,7 @@
     canvas,
     lumoraInput: input,
     lumoraAudio: audio,
-    lumoraStoreData: storeData,
+    lumoraStoreData: () => storeData(),
     print(line) {
       if (tracing && line.startsWith('{')) {
         state.trace.push(line);
@@ -127,8 +137,10 @@
         removeRunDependency('lumora-data');
       });
     }],
-    onRuntimeInitialized() { $('loading').hidden = true; state.ready = true; },
+    onRuntimeInitialized() { $('loading').hidden = true; },
+    onGameTime(t) { state.time = t; },
     onFirstFrame() { state.firstFrameMs = performance.now(); },
+    onRunEnded: ended,
     onExit: ended,
   };
 
@@ -153,9 +165,9 @@
     s.src = 'lumora.js';
     document.body.append(s);
   }
-  // Browsers keep sound off until a gesture on the page: a played game asks for one first; a script runs
-  // at once (its sounds are traced all the same).
-  if (script) load();
+  // Browsers keep sound off until a gesture on the page: a played game asks for one first; a script or a
+  // headless run starts at once (its sounds are traced all the same).
+  if (script || params.get('headless') === '1') load();
   else {
     $('start').hidden = false;
     $('start').addEventListener('click', () => { $('start').hidden = true; audio.start(); load(); }, { once: true });

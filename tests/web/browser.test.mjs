@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -93,3 +93,103 @@ for (const script of scripts) {
     assert.equal(firstDifference(story(native), story(web.trace)), '');
   });
 }
+
+// --- Played by hand: the page as a person opens it, paced by the browser, tapped with the mouse. ---
+
+const events = (lines) => lines.map((l) => JSON.parse(l));
+const downs = (lines) => events(lines).filter((e) => e.ev === 'touch' && e.phase === 'down');
+
+
+class Tab {
+  constructor(tab) { this.tab = tab; }
+  async traced(pattern, timeout = 30000) {
+    const source = pattern.source;
+    if (process.env.DEBUG_TRACE) setTimeout(async () => console.log((await this.trace().catch(() => [])).slice(-40).join('\n')), timeout - 500);
+    await this.tab.waitForFunction((s) => window.lumora.trace.some((l) => new RegExp(s).test(l)), { timeout, polling: 50 }, source);
+    return this.tab.evaluate((s) => window.lumora.trace.find((l) => new RegExp(s).test(l)), source);
+  }
+  async until(time, timeout = 30000) {
+    await this.tab.waitForFunction((t) => window.lumora.time >= t, { timeout, polling: 10 }, time);
+  }
+  // A tap at a design point (origin bottom left) of the 960 x 640 page.
+  async tap({ x, y }) {
+    await this.tab.mouse.move(x, 640 - y);
+    await this.tab.mouse.down();
+    await new Promise((ok) => setTimeout(ok, 60));
+    await this.tab.mouse.up();
+  }
+  trace() { return this.tab.evaluate(() => window.lumora.trace); }
+}
+
+// The page opened from its address with a tap on "tap to play", in a context of its own.
+async function openByHand(context, query = 'trace=hidden') {
+  const tab = await context.newPage();
+  await tab.setViewport({ width: 960, height: 640 });
+  tab.on('pageerror', (e) => console.error('page error:', e.message));
+  await tab.goto(base + '?' + query);
+  await tab.waitForSelector('#start', { visible: true });
+  await tab.click('#start');
+  return new Tab(tab);
+}
+
+test('played by hand: the launch reaches the main menu on time, taps reach the hub and cake making, back opens the exit dialog', async () => {
+  // The native reference plays the same way: from the launch to the hub, then the cake's first stage.
+  const lines = (name) => readFileSync(join(root, 'tests/playthroughs', name), 'utf8').split('\n');
+  const cakeStart = lines('cake.script');
+  const script = [...lines('launch-to-hub.script').filter((l) => !l.startsWith('shot')),
+    ...cakeStart.slice(0, cakeStart.findIndex((l) => l.startsWith('until anim ready1_0')) + 1)];
+  const folder = mkdtempSync(join(tmpdir(), 'lumora-script-'));
+  writeFileSync(join(folder, 'hand.script'), script.join('\n') + '\n');
+  const native = nativeTrace(['--script', join(folder, 'hand.script')]);
+  rmSync(folder, { recursive: true, force: true });
+  const context = await browser.createBrowserContext();
+  const tab = await openByHand(context);
+  await tab.traced(/"name":"MainMenu","phase":"ready"/);
+  const scenes = (lines) => lines.filter((l) => l.includes('"ev":"scene"'));
+  const menuReady = scenes(native).findIndex((l) => /"MainMenu","phase":"ready"/.test(l));
+  assert.deepEqual(scenes(await tab.trace()).slice(0, menuReady + 1), scenes(native).slice(0, menuReady + 1));
+  assert.match(scenes(native)[menuReady], /"t":6\.633,/);
+
+  // The privacy notice's OK, then play: at the game times the playthrough taps them.
+  const [ok, play, board, firstShade] = downs(native);
+  await tab.until(ok.t);
+  await tab.tap(ok);
+  await tab.until(play.t + 0.1);
+  await tab.tap(play);
+  const hub = JSON.parse(await tab.traced(/"name":"GamePlaySceneSelection","phase":"ready"/));
+
+  // The cake board (its buttons come alive 3 s after the hub is ready), then the first stage's shade.
+  await tab.until(hub.t + 3.6);
+  await tab.tap(board);
+  await tab.traced(/"name":"GamePlaySceneCackMake","phase":"ready"/);
+  await tab.traced(/"name":"ready_0"/);
+  await tab.until(JSON.parse(await tab.traced(/"name":"ready_0"/)).t + 0.1);
+  await tab.tap(firstShade);
+  await tab.traced(/"name":"ready1_0"/, 10000);
+
+  await tab.tab.keyboard.press('Escape');
+  await tab.traced(/"ev":"key","name":"back"/);
+  await tab.traced(/"timeline":"exitMenu.csb","node":"exitMenu","name":"exitIn"/);
+  await context.close();
+});
+
+test('a reload keeps what the game stored before it', async () => {
+  // Natively: cake making played to its end, then the launch again on the same data folder.
+  const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
+  const run = (args) => execFileSync(player, ['--headless', '--data-dir', data, '--trace', '-', ...args], { cwd: data, env: { ...process.env, LUMORA_PROMO_SERVER: '' }, maxBuffer: 1 << 28 })
+    .toString().split('\n').filter((l) => l.startsWith('{'));
+  run(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/cake.script')]);
+  const again = run(['--seconds', '7']);
+  rmSync(data, { recursive: true, force: true });
+  const fresh = nativeTrace(['--seconds', '7']);
+  assert.notDeepEqual(story(again), story(fresh), 'the stored settings change the next launch');
+
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.goto(base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1');
+  await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 120000, polling: 100 });
+  await tab.goto(base + '?trace=hidden&headless=1&seconds=7');
+  await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
+  assert.equal(firstDifference(story(again), story(await tab.evaluate(() => window.lumora.trace))), '');
+  await context.close();
+});
