@@ -43,13 +43,16 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-// The native player's trace of a run, as JSON lines.
-function nativeTrace(args) {
+// The native player's trace of a run, as JSON lines; `keep` names files of its folder (its shots) to
+// return as well.
+function nativeTrace(args, keep = []) {
   const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
   try {
     const out = execFileSync(player, ['--headless', '--data-dir', join(data, 'data'), '--trace', '-', ...args],
       { cwd: data, env: { ...process.env, LUMORA_PROMO_SERVER: '' }, maxBuffer: 1 << 28 });
-    return out.toString().split('\n').filter((l) => l.startsWith('{'));
+    const trace = out.toString().split('\n').filter((l) => l.startsWith('{'));
+    if (!keep.length) return trace;
+    return { trace, files: Object.fromEntries(keep.map((f) => [f, readFileSync(join(data, f))])) };
   } finally {
     rmSync(data, { recursive: true, force: true });
   }
@@ -145,6 +148,10 @@ test('played by hand: the launch reaches the main menu on time, taps reach the h
   const context = await browser.createBrowserContext();
   const tab = await openByHand(context);
   await tab.traced(/"name":"MainMenu","phase":"ready"/);
+  // From the navigation to the first frame on the canvas (the tap on the start screen included).
+  const firstFrame = await tab.tab.evaluate(() => window.lumora.firstFrameMs);
+  assert.ok(firstFrame > 0, 'the first frame was reported');
+  console.log(`first frame ${Math.round(firstFrame)} ms after the navigation`);
   const scenes = (lines) => lines.filter((l) => l.includes('"ev":"scene"'));
   const menuReady = scenes(native).findIndex((l) => /"MainMenu","phase":"ready"/.test(l));
   assert.deepEqual(scenes(await tab.trace()).slice(0, menuReady + 1), scenes(native).slice(0, menuReady + 1));
@@ -191,5 +198,42 @@ test('a reload keeps what the game stored before it', async () => {
   await tab.goto(base + '?trace=hidden&headless=1&seconds=7');
   await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
   assert.equal(firstDifference(story(again), story(await tab.evaluate(() => window.lumora.trace))), '');
+  await context.close();
+});
+
+test('the main menu drawn in the browser matches the native shot at the same game time', async () => {
+  const native = nativeTrace(['--script', join(root, 'tests/playthroughs/launch-to-hub.script')], ['3-main-menu.png']);
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.goto(base + '?script=launch-to-hub&headless=1&trace=hidden');
+  await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
+  const shot = await tab.evaluate(() => {
+    const bytes = FS.readFile('/3-main-menu.png');
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return btoa(text);
+  });
+  // Both pictures decoded by the browser; a pixel differs when a channel is off by more than 8 of 255.
+  const diff = await tab.evaluate(async (a, b) => {
+    const pixels = async (b64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.w !== q.w || p.h !== q.h) return { size: [p.w, p.h, q.w, q.h] };
+    let differ = 0, worst = 0;
+    for (let i = 0; i < p.data.length; i += 4) {
+      const d = Math.max(...[0, 1, 2].map((k) => Math.abs(p.data[i + k] - q.data[i + k])));
+      worst = Math.max(worst, d);
+      if (d > 8) differ++;
+    }
+    return { size: [p.w, p.h], differ, worst, total: p.w * p.h };
+  }, native.files['3-main-menu.png'].toString('base64'), shot);
+  console.log('main menu, browser against native:', JSON.stringify(diff));
+  assert.deepEqual(diff.size, [960, 640]);
+  assert.ok(diff.differ / diff.total < 0.005, `${diff.differ} of ${diff.total} pixels differ`);
   await context.close();
 });
