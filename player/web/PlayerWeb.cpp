@@ -41,6 +41,11 @@ EM_JS(void, lumora_store_data, (), {
     if (Module.lumoraStoreData) Module.lumoraStoreData();
 });
 
+// A message of the host bridge, for the page: `out` from the game to the host app, else the host's answer.
+EM_JS(void, lumora_host_message, (int out, const char* json), {
+    if (Module.onHostMessage) Module.onHostMessage(out ? 'out' : 'in', UTF8ToString(json));
+});
+
 // The run is over: the page stores the data folder and shows its end screen.
 EM_JS(void, lumora_run_ended, (int status), {
     if (Module.onRunEnded) Module.onRunEnded(status);
@@ -78,7 +83,11 @@ void Player::attachPlatform() {
     attachCanvas();
     static bool observing = false;
     if (!observing)
-        rt::trace().addObserver([](const rt::TraceEvent& e) { settingsChanged |= e.ev == "setting"; });
+        rt::trace().addObserver([](const rt::TraceEvent& e) {
+            settingsChanged |= e.ev == "setting";
+            if (e.ev == "host_out" || e.ev == "host_in")
+                lumora_host_message(e.ev == "host_out", e.text("json").c_str());
+        });
     observing = true;
 }
 

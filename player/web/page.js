@@ -139,6 +139,11 @@
     }],
     onRuntimeInitialized() { $('loading').hidden = true; },
     onGameTime(t) { state.time = t; },
+    // The host bridge, as the page sees it: every message the game sends the host app ('out') and every
+    // answer of the simulated host ('in') is a `lumora-host` event on the window.
+    onHostMessage(direction, json) {
+      window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json } }));
+    },
     onFirstFrame() { state.firstFrameMs = performance.now(); },
     onRunEnded: ended,
     onExit: ended,

@@ -128,6 +128,11 @@ class Tab {
 async function openByHand(context, query = 'trace=hidden') {
   const tab = await context.newPage();
   await tab.setViewport({ width: 960, height: 640 });
+  // What the page hears of the host bridge.
+  await tab.evaluateOnNewDocument(() => {
+    window.hostMessages = [];
+    window.addEventListener('lumora-host', (e) => window.hostMessages.push(e.detail));
+  });
   tab.on('pageerror', (e) => console.error('page error:', e.message));
   await tab.goto(base + '?' + query);
   await tab.waitForSelector('#start', { visible: true });
@@ -173,6 +178,10 @@ test('played by hand: the launch reaches the main menu on time, taps reach the h
   await tab.until(JSON.parse(await tab.traced(/"name":"ready_0"/)).t + 0.1);
   await tab.tap(firstShade);
   await tab.traced(/"name":"ready1_0"/, 10000);
+
+  // The banner asked of the host app, as a message to the page.
+  const heard = await tab.tab.evaluate(() => window.hostMessages);
+  assert.ok(heard.some((m) => m.direction === 'out' && m.json.includes('"showAd"')), JSON.stringify(heard.slice(0, 5)));
 
   await tab.tab.keyboard.press('Escape');
   await tab.traced(/"ev":"key","name":"back"/);
