@@ -92,10 +92,10 @@
   function storeData(then) {
     if (then) whenStored.push(then);
     if (storing) { storeAgain = true; return; }
-    storing = true;
+    storing = state.storing = true;
     FS.syncfs(false, (err) => {
       if (err) console.warn('lumora: could not store the data folder', err);
-      storing = false;
+      storing = state.storing = false;
       state.stored++;
       if (storeAgain) { storeAgain = false; storeData(); return; }
       const waiting = whenStored;

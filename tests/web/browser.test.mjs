@@ -202,8 +202,15 @@ test('a reload keeps what the game stored before it', async () => {
 
   const context = await browser.createBrowserContext();
   const tab = await context.newPage();
-  await tab.goto(base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1');
-  await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 120000, polling: 100 });
+  // Left while the game still runs, once the cake's last setting was written (the page stores after every
+  // frame that wrote one, not only at the end).
+  const cake = nativeTrace(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/cake.script')]);
+  const lastSetting = cake.filter((l) => l.includes('"ev":"setting"')).length;
+  await tab.goto(base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1&seconds=3600');
+  await tab.waitForFunction((n) => window.lumora.trace.filter((l) => l.includes('"ev":"setting"')).length >= n,
+    { timeout: 120000, polling: 20 }, lastSetting);
+  await tab.waitForFunction(() => window.lumora.stored > 0 && !window.lumora.storing, { timeout: 10000, polling: 20 });
+  assert.equal(await tab.evaluate(() => window.lumora.exitStatus), null, 'the game was still running');
   await tab.goto(base + '?trace=hidden&headless=1&seconds=7');
   await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
   assert.equal(firstDifference(story(again), story(await tab.evaluate(() => window.lumora.trace))), '');
