@@ -86,6 +86,8 @@ Player::~Player() {
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
+    rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
+    rt::Renderer::instance().dropPendingCaptures();     // a photo asked for in this run is not the next's
     rt::Director::instance().setExitHandler(nullptr);
     // The frame renderer points at this player; frames run after it (by a test) draw nothing.
     rt::Director::instance().setFrameRenderer(nullptr);

@@ -1,8 +1,13 @@
 #include "app/ActivityRegistry.h"
 
 #include "activities/cake/GamePlaySceneCackMake.h"
+#include "activities/dressup/GamePlaySceneDressUp.h"
+#include "activities/garden/GamePlayScenePoolClean.h"
 #include "activities/invitation/GamePlaySceneDrawing.h"
+#include "activities/makeup/GamePlaySceneMakeUp.h"
+#include "activities/planting/GamePlayScenePlanting.h"
 #include "activities/playground/GamePlaySceneModeling.h"
+#include "activities/room/GamePlaySceneCanDress.h"
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
 #include "activities/spa/GamePlaySceneSpa.h"
 
@@ -16,16 +21,21 @@ constexpr ActivityEntry kActivities[] = {
     // 1 cake making
     activityEntry<GamePlaySceneCackMake>(),
     // 2 garden cleaning
+    activityEntry<GamePlayScenePoolClean>(),
     // 3 planting
+    activityEntry<GamePlayScenePlanting>(),
     // 4 spa
     activityEntry<GamePlaySceneSpa>(),
     // 5 make-up
+    activityEntry<GamePlaySceneMakeUp>(),
     // 6 dress-up
+    activityEntry<GamePlaySceneDressUp>(),
     // 7 sand house making
     activityEntry<GamePlaySceneHouseMake>(),
     // 8 garden playing
     activityEntry<GamePlaySceneModeling>(),
     // 9 room decorating
+    activityEntry<GamePlaySceneCanDress>(),
 };
 
 } // namespace

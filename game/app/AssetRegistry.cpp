@@ -1,6 +1,7 @@
 #include "app/AssetRegistry.h"
 
 #include "activities/frame/ActivityTable.h"
+#include "activities/frame/ItemGridActivityAssets.h"
 #include "app/ActivityRegistry.h"
 #include "base/AdBreakAssets.h"
 #include "base/KitAssets.h"
@@ -17,9 +18,11 @@ namespace assets {
 namespace {
 // Every module outside the activities that addresses assets by name.
 constexpr const Manifest* kManifests[] = {
-    &kitAssets::kManifest,       &adBreakAssets::kManifest,  &frameAssets::kManifest,
-    &levelUpAssets::kManifest,   &splashAssets::kManifest,   &mainMenuAssets::kManifest,
-    &selectionAssets::kManifest, &exitMenuAssets::kManifest, &mainAdAssets::kManifest,
+    &kitAssets::kManifest,       &adBreakAssets::kManifest,
+    &frameAssets::kManifest,     &levelUpAssets::kManifest,
+    &splashAssets::kManifest,    &mainMenuAssets::kManifest,
+    &selectionAssets::kManifest, &exitMenuAssets::kManifest,
+    &mainAdAssets::kManifest,    &itemGridActivityAssets::kManifest,
 };
 } // namespace
 

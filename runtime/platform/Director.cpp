@@ -94,8 +94,6 @@ void Director::mainLoop(double dt) {
     time_ = frame_count_ * interval_;
     trace().setClock(time_, frame_count_);
 
-    MainThreadQueue::instance().drain();
-
     actions_.update(dt);
 
     std::vector<Updatable> updatables = updatables_;
@@ -120,6 +118,10 @@ void Director::mainLoop(double dt) {
     }
 
     if (render_) render_(running_.get(), outgoing_.get());
+
+    // Background results (transfers, captures) arrive between frames, as touches do: what they start runs
+    // from the next frame on, not credited with this one.
+    MainThreadQueue::instance().drain();
 
     NodeGraveyard::instance().flush();
     Settings::instance().flush();

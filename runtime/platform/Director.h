@@ -69,8 +69,9 @@ public:
     float getTransitionProgress() const;
 
     // --- Frame loop ------------------------------------------------------------------------------------
-    // One frame: advance the clock by dt, run posted work, actions, updates, the first scene's entry and the
-    // transition, draw, then destroy removed nodes and flush the settings store. Does nothing while stopped.
+    // One frame: advance the clock by dt, run actions, updates, the first scene's entry and the transition,
+    // draw, run posted work, then destroy removed nodes and flush the settings store. Does nothing while
+    // stopped.
     void mainLoop(double dt);
     void mainLoop() { mainLoop(interval_); }
     // Background / foreground: a stopped loop advances nothing.

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
+#include "core/WorkerThreads.h"
 #include "platform/HttpClient.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace rt {
@@ -176,7 +176,7 @@ void Downloader::downloadFilesAsync(const DownloadUnits& units, const std::strin
         });
     };
     auto count = std::make_shared<WorkerCount>();
-    std::thread([options = options_, list = std::move(list), batchId, transport, abort = core_->abort, post,
+    startWorker([options = options_, list = std::move(list), batchId, transport, abort = core_->abort, post,
                  count = std::move(count)]() mutable {
         std::shared_ptr<WorkerCount> counted = std::move(count); // released when the worker returns
         bool allGood = true;
@@ -207,7 +207,7 @@ void Downloader::downloadFilesAsync(const DownloadUnits& units, const std::strin
             --core.activeBatches;
             if (allGood && core.onSuccess) core.onSuccess("", "", batchId);
         });
-    }).detach();
+    });
 }
 
 } // namespace rt

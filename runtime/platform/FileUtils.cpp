@@ -67,8 +67,9 @@ std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) c
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    writable_ = withSlash(dir);
+    // Absolute, so that files the game writes there (a photo) are found again by their full path.
     std::error_code ec;
+    writable_ = withSlash(dir.empty() ? dir : fs::absolute(dir, ec).string());
     fs::create_directories(writable_, ec);
 }
 

@@ -30,7 +30,7 @@ public:
     std::optional<std::string> getStringFromFile(std::string_view name) const;
     static std::optional<std::string> readFile(const std::string& fullPath);
 
-    // The folder the game may write to, with a trailing separator. Created on first use.
+    // The folder the game may write to, absolute, with a trailing separator. Created on first use.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writable_; }
 

@@ -2,9 +2,9 @@
 
 #include "core/MainThreadQueue.h"
 #include "core/Trace.h"
+#include "core/WorkerThreads.h"
 
 #include <atomic>
-#include <thread>
 
 namespace rt {
 
@@ -58,7 +58,7 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
     size_t cap = req.maxBodyBytes;
     // The worker owns copies of everything it reads; of the client it only touches the in-flight count.
     ++inFlight_;
-    std::thread([this, id, transport, options, abort = pending->abort, skeleton, cap]() mutable {
+    startWorker([this, id, transport, options, abort = pending->abort, skeleton, cap]() mutable {
         options.abort = abort.get();
         HttpResponse response = std::move(skeleton);
         bool tooLarge = false;
@@ -86,7 +86,7 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
         MainThreadQueue::instance().post(
             [this, id, response = std::move(response)]() mutable { finish(id, std::move(response)); });
         --inFlight_;
-    }).detach();
+    });
     return id;
 }
 

@@ -55,6 +55,8 @@ public:
     // folder), traces `capture` {file, ok}, and calls `done(ok, fullPath)` on the main thread.
     void captureNextFrame(const std::string& file, std::function<void(bool, const std::string&)> done);
     bool hasPendingCapture() const { return !captures_.empty(); }
+    // Forgets the captures not taken yet, without calling their completions (a run that ends).
+    void dropPendingCaptures() { captures_.clear(); }
 
     struct Stats {
         int drawCalls = 0;

@@ -66,4 +66,9 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
+void TextureCache::removeTexture(const std::string& file) {
+    textures_.erase(file);
+    reportedMissing_.erase(file);
+}
+
 } // namespace rt

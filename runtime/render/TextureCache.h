@@ -48,6 +48,9 @@ public:
     // Drops every picture no node is using any more.
     void removeUnusedTextures();
     void removeAllTextures() { removeUnusedTextures(); }
+    // Forgets one file's picture, so that the next get() reads the file again (a file the game rewrote,
+    // such as a photo). Nodes showing the old picture keep it.
+    void removeTexture(const std::string& file);
     size_t size() const { return textures_.size(); }
 
 private:

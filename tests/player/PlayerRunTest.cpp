@@ -1,6 +1,7 @@
 #include "support/GameHarness.h"
 
 #include "platform/Director.h"
+#include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,20 @@ TEST(PlayerRun, AStartRemovesUnfinishedDownloadsOfAnEarlierRun) {
     GameHarness game(PlayerConfig{.dataDir = data.path().string(), .startScene = "AssetDemo"});
     EXPECT_FALSE(std::filesystem::exists(data.file("adImage.png.part1")));
     EXPECT_TRUE(std::filesystem::exists(data.file("adImage.png")));
+}
+
+// A capture asked for just before a run ends is not taken in the next run.
+TEST(PlayerRun, ACaptureLeftPendingEndsWithItsRun) {
+    bool completed = false;
+    {
+        GameHarness game(hub());
+        game.launch();
+        rt::Renderer::instance().captureNextFrame("left.png",
+                                                  [&](bool, const std::string&) { completed = true; });
+    }
+    GameHarness next(hub());
+    next.launch();
+    next.player->frames(2);
+    EXPECT_TRUE(next.trace.of("capture").empty());
+    EXPECT_FALSE(completed);
 }

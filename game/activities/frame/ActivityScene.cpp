@@ -56,8 +56,13 @@ bool ActivityScene::init(rt::PhysicsWorld* world) {
     events.addEventListenerWithSceneGraphPriority(touchListener_, this);
 
     homeOwned_ = rt::Sprite::create(a::kHome);
+    homeOwned_->setName(std::string(a::kHomeName));
     nextOwned_ = rt::Sprite::create(a::kNext);
-    if (traits_.capture) captureOwned_ = rt::Sprite::create(a::kCapture);
+    nextOwned_->setName(std::string(a::kNextName));
+    if (traits_.capture) {
+        captureOwned_ = rt::Sprite::create(a::kCapture);
+        captureOwned_->setName(std::string(a::kCaptureName));
+    }
     addSoundButton(traits_.soundButton, this);
 
     burstOwned_ = rt::ParticleSystem::create(a::kBurst);

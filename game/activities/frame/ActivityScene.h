@@ -98,6 +98,10 @@ public:
     rt::Vec2 eyeRest() const { return eyeRest_; }
     rt::Sprite* homeButton() const { return home_; }
     rt::Sprite* nextButton() const { return next_; }
+    rt::Sprite* captureButton() const { return capture_; } // photo activities; null elsewhere
+    rt::Sprite* frameSprite() const { return frame_; }
+    rt::ParticleSystem* burstEffect() const { return burst_; }
+    rt::ParticleSystem* tinyBurstEffect() const { return tinyBurst_; }
     rt::Node* sceneRoot() const { return root_; }
     rt::Timeline* sceneTimeline() const { return timeline_.get(); }
     rt::Timeline* girlTimeline() const { return girlTimeline_.get(); }
@@ -179,7 +183,6 @@ protected:
     virtual bool touchStages(const rt::Touch& touch, rt::Vec2 point);
     virtual void moveStages(const rt::Touch& touch, rt::Vec2 point);
     virtual void releaseStages(const rt::Touch& touch, rt::Vec2 point);
-    rt::ParticleSystem* burstEffect() const { return burst_; }
 
 private:
     void addExitLayer();

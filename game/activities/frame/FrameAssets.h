@@ -12,6 +12,10 @@ inline constexpr std::string_view kNext = "next_btn.png";
 inline constexpr std::string_view kCapture = "capture.png";
 inline constexpr std::string_view kFrame = "frame.png";
 inline constexpr std::string_view kBlackBand = "black.png";
+// The buttons' node names, by which scripts find them wherever banner scaling has moved them on screen.
+inline constexpr std::string_view kHomeName = "home";
+inline constexpr std::string_view kNextName = "next";
+inline constexpr std::string_view kCaptureName = "capture";
 
 // --- Particles
 // ----------------------------------------------------------------------------------------------
@@ -27,6 +31,8 @@ inline constexpr std::string_view kClickPhoto = "selection.mp3"; // make-up and 
 inline constexpr std::string_view kStageClick = "button_1.mp3";  // a stage's tap
 inline constexpr std::string_view kPopupCome = "sounds/TKLN/popup-come.mp3";
 inline constexpr std::string_view kTreatmentBoard = "treatment_board.mp3";
+inline constexpr std::string_view kCamera = "sounds/camera.mp3";         // the photo
+inline constexpr std::string_view kCompletion = "sounds/completion.mp3"; // the photo
 inline constexpr assets::NumberedFiles kPopupVoices{"sounds/TKLN/popups/", 0, 3, ".mp3"};
 inline constexpr assets::NumberedFiles kExpressions{"sounds/TKLN/expressions/", 0, 5, ".mp3"};
 inline constexpr assets::NumberedFiles kSuccess{"sounds/success_", 0, 2, ".mp3"};
@@ -48,8 +54,8 @@ inline constexpr std::string_view kPopupAnimation = "ani";
 // --- Manifest
 // -----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kFiles[] = {
-    kHome,           kNext,        kCapture, kFrame,      kBlackBand,  kBurst,     kTinyBurst,
-    kTinyBurstPhoto, kTextSparkle, kClick,   kClickPhoto, kStageClick, kPopupCome, kTreatmentBoard};
+    kHome,        kNext,  kCapture,    kFrame,      kBlackBand, kBurst,          kTinyBurst, kTinyBurstPhoto,
+    kTextSparkle, kClick, kClickPhoto, kStageClick, kPopupCome, kTreatmentBoard, kCamera,    kCompletion};
 inline constexpr assets::NumberedFiles kFamilies[] = {kPopupVoices, kExpressions, kSuccess, kDecoration,
                                                       kMusicNote};
 inline constexpr std::string_view kGirlNodes[] = {kEyeLens};

@@ -97,8 +97,10 @@ public:
     bool touchDown(rt::Vec2 p) {
         rt::Touch t;
         t.location = t.previous = t.start = p;
-        bool accepted = layer()->onTouchBegan(t);
-        if (accepted) layer()->onTouchEnded(t);
+        // The layer that took the touch down takes its end, also when the touch left the scene.
+        ActivityScene* touched = layer();
+        bool accepted = touched->onTouchBegan(t);
+        if (accepted) touched->onTouchEnded(t);
         return accepted;
     }
 
@@ -150,15 +152,18 @@ public:
         return out;
     }
     // What was seen and heard from frame `from` to frame `to` (both included), as "+F what" with F counted
-    // from `from`; the expression loop left out.
-    std::vector<std::string> cues(int64_t from, int64_t to) const {
+    // from `from`; the expression loop left out, and the animations of the `ambient` timelines (scene
+    // files of idle loops that run beside the stages).
+    std::vector<std::string> cues(int64_t from, int64_t to,
+                                  const std::vector<std::string>& ambient = {}) const {
         std::vector<std::string> out;
         for (const auto& e : harness.trace.events) {
             if (e.frame < from || e.frame > to) continue;
             std::string what;
             if (e.ev == "sound" && e.text("file").find("expressions/") == std::string::npos)
                 what = "sound " + drawn(e.text("file"));
-            else if (e.ev == "anim")
+            else if (e.ev == "anim" &&
+                     std::find(ambient.begin(), ambient.end(), e.text("timeline")) == ambient.end())
                 what = "anim " + e.text("timeline") + " " + e.text("name") +
                        (e.text("loop") == "true" ? " loop" : "");
             if (!what.empty()) out.push_back("+" + std::to_string(e.frame - from) + " " + what);

@@ -1,4 +1,5 @@
 #include "action/Actions.h"
+#include "core/MainThreadQueue.h"
 #include "runtime/action/Fixture.h"
 #include "support/TraceRecorder.h"
 
@@ -113,4 +114,19 @@ TEST(Director, EndFlushesTracesAndCallsTheExitHandler) {
     ASSERT_EQ(trace.of("exit").size(), 1u);
     EXPECT_EQ(trace.of("exit")[0].text("status"), "0");
     s.director.setExitHandler(nullptr);
+}
+
+// A background result (a transfer, a capture) is handled at the end of a frame; a wait it starts is timed
+// from there, like one a touch starts between frames.
+TEST(Director, AWaitStartedByABackgroundResultIsTimedFromTheEndOfItsFrame) {
+    RunningScene s;
+    int64_t handled = -1, fired = -1;
+    rt::MainThreadQueue::instance().post([&] {
+        handled = s.frame();
+        s.scene()->runAction(
+            rt::actions::sequence(rt::actions::wait(0.1), rt::actions::call([&] { fired = s.frame(); })));
+    });
+    s.frames(5);
+    ASSERT_GT(handled, 0);
+    EXPECT_EQ(fired, handled + 3);
 }

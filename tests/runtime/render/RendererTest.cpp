@@ -306,16 +306,20 @@ TEST_F(RendererTest, ACaptureIsAPngOfTheNextFrameCompletedOnTheMainThread) {
     struct Done {
         bool called = false, ok = false;
         std::string path;
+        int64_t frame = -1;
     } good, bad;
     rt::Renderer::instance().captureNextFrame("photo.png", [&](bool ok, const std::string& path) {
-        good = {true, ok, path};
+        good = {true, ok, path, rt::Director::instance().getFrameCount()};
     });
     rt::Renderer::instance().captureNextFrame("no/such/folder/photo.png",
                                               [&](bool ok, const std::string& path) {
                                                   bad = {true, ok, path};
                                               });
     drawFrame(); // the captured frame
-    EXPECT_FALSE(good.called) << "completion runs on the main thread's queue, after the frame";
+    // The completion runs on the main thread's queue at the end of the captured frame, as the results of
+    // background work do: what it starts runs from the next frame on.
+    EXPECT_TRUE(good.called);
+    EXPECT_EQ(good.frame, rt::Director::instance().getFrameCount());
     std::vector<uint8_t> captured = frame_;
     player_->frame();
     rt::trace().removeObserver(observer);
@@ -409,6 +413,20 @@ TEST_F(RendererTest, TheTextureCacheLoadsOnceAndKeepsWhatIsInUse) {
     cache.removeUnusedTextures();
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(cache.get(kept), sprite->getTexture());
+}
+
+// A file the game writes again (a photo) is read afresh once its picture is forgotten; a sprite that
+// showed the old one keeps it.
+TEST_F(RendererTest, AForgottenPictureIsReadAgainFromItsFile) {
+    rt::TextureCache& cache = rt::TextureCache::instance();
+    std::string file = test::writeSolidPicture(dir_, "photo.png", 4, 4, kRed);
+    auto before = rt::Sprite::create(file);
+    test::writeSolidPicture(dir_, "photo.png", 8, 2, kGreen);
+    EXPECT_EQ(cache.get(file), before->getTexture()) << "cached until forgotten";
+    cache.removeTexture(file);
+    auto after = rt::Sprite::create(file);
+    EXPECT_EQ(after->getContentSize().width, 8);
+    EXPECT_EQ(before->getContentSize().width, 4);
 }
 
 } // namespace

@@ -242,6 +242,24 @@ TEST(ActivityFrame, TheHomeButtonLeavesForTheHubInEveryPhase) {
     }
 }
 
+// Under a banner the layer is squeezed, so the buttons are no longer at their design points on screen;
+// scripts find them by name.
+TEST(ActivityFrame, TheButtonsAreFoundByNameUnderABannerSqueeze) {
+    struct Case {
+        const char* button;
+        const char* leadsTo;
+    };
+    for (const Case c : {Case{"home", "GamePlaySceneSelection"}, Case{"next", "GamePlaySceneCackMake"}}) {
+        SCOPED_TRACE(c.button);
+        MiniRun run;
+        run.layer()->setScaleY(0.8f);
+        run.script("tap 880 550\ntap 800 550\nwait 0.1");
+        EXPECT_FALSE(run.sceneBuilt(c.leadsTo)) << "the design points miss the buttons";
+        run.script(std::string("tap @") + c.button + "\nwait 0.1");
+        EXPECT_TRUE(run.sceneBuilt(c.leadsTo));
+    }
+}
+
 // The rows of make-up, dress-up and garden playing leave out parts of the next button's leaving.
 TEST(ActivityFrame, TheNextButtonDoesWhatItsRowSays) {
     struct Case {

@@ -1,0 +1,82 @@
+#include "activities/frame/PhotoFlow.h"
+
+#include "action/Actions.h"
+#include "activities/frame/FrameAssets.h"
+#include "base/loadAd.h"
+#include "bridge/SendMessageWithParams.h"
+#include "core/WeakRef.h"
+#include "platform/Director.h"
+#include "platform/FileUtils.h"
+#include "render/Renderer.h"
+#include "render/TextureCache.h"
+#include "scene/Sprite.h"
+
+#include <utility>
+
+using namespace rt::actions;
+
+namespace {
+constexpr const char* kSavePhoto = "savePhoto";
+}
+
+PhotoFlow::PhotoFlow(PhotoSetup setup) : setup_(std::move(setup)) {}
+
+void PhotoFlow::take() {
+    if (!ready_) return;
+    loadAd& layer = *setup_.layer;
+    layer.disableSceneTouch();
+    setReady(false);
+    layer.playEffect(frameAssets::kCamera, false);
+    layer.playEffect(frameAssets::kCompletion, false);
+    for (rt::Node* node : setup_.shown)
+        node->setVisible(false);
+    layer.hideSoundBtn();
+    for (rt::Node* node : setup_.closed)
+        node->setVisible(false);
+    if (setup_.frame) setup_.frame->setVisible(true);
+    // The whole scene goes into the picture, not the part a banner leaves.
+    static_cast<rt::Node&>(layer).setScale(1.0f, 1.0f);
+    // The completion comes a frame later; the layer may have gone by then.
+    rt::WeakRef<rt::Node> alive(&layer);
+    rt::Renderer::instance().captureNextFrame(std::string(kFile),
+                                              [this, alive](bool ok, const std::string& path) {
+                                                  if (alive) onScreenShot(ok, path);
+                                              });
+}
+
+void PhotoFlow::onScreenShot(bool succeeded, const std::string& path) {
+    loadAd& layer = *setup_.layer;
+    layer.enableSceneTouch();
+    setReady(true);
+    for (rt::Node* node : setup_.shown)
+        node->setVisible(true);
+    layer.showSoundBtn();
+    layer.setSceneScale(&layer);
+    if (!succeeded) return; // the frame stays on screen
+    if (setup_.frame) setup_.frame->setVisible(false);
+    SendMessageWithParams(kSavePhoto);
+    present(path);
+}
+
+void PhotoFlow::setReady(bool ready) {
+    ready_ = ready;
+    if (setup_.readyChanged) setup_.readyChanged(ready);
+}
+
+void PhotoFlow::present(const std::string& path) {
+    // The file was just written again: read it afresh, not the last photo's picture.
+    rt::TextureCache::instance().removeTexture(path);
+    auto sprite = rt::Sprite::create(path);
+    sprite->setPosition(480, 320);
+    const rt::Director& director = rt::Director::instance();
+    const rt::Size window = director.getFrameSize();
+    const rt::Size picture = sprite->getContentSize();
+    if (picture.width > 0 && picture.height > 0)
+        sprite->setScale(window.width / picture.width * 0.5f, window.height / picture.height * 0.5f);
+    const float a = director.getScaleY();
+    rt::Sprite* photo = setup_.layer->addChild(std::move(sprite), 5);
+    photos_.push_back(photo);
+    photo->runAction(sequence(
+        wait(1.0), together(easeCubicIn(moveTo(0.5, {480, -130})), scaleTo(1.0, 0.15f / a)), wait(0.2),
+        call([photo] { photo->setLocalZOrder(0); }), call([] { SendMessageWithParams(kSavePhoto); })));
+}

@@ -1,0 +1,77 @@
+// An item-grid activity (make-up, dress-up) played in-process: entered from a neutral scene, settled once
+// the ad break has gone, and the grid's nodes touched directly on the layer.
+#pragma once
+
+#include "activities/frame/ItemGridActivity.h"
+#include "game/activities/ActivityRun.h"
+#include "render/TextureCache.h"
+
+#include <memory>
+#include <string>
+
+class ItemGridRun : public ActivityRun {
+public:
+    ItemGridRun(std::unique_ptr<rt::Scene> (*createScene)(), const std::string& className)
+        : ActivityRun(Enter{createScene, className}) {
+        script("until log \"i am called onCloseReturn\" 10\nwait 0.5");
+    }
+    ItemGridActivity* grid() const { return layer<ItemGridActivity>(); }
+    rt::Node* thumb(int c, int k) const {
+        return rt::SceneFile::find(grid()->itemGrid().grid(),
+                                   "thumb_" + std::to_string(c) + "_" + std::to_string(k));
+    }
+    // The centre of a node in world (here also layer) space.
+    static rt::Vec2 centre(rt::Node* n) {
+        rt::Rect box = n->getBoundingBox();
+        return n->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    }
+    // Opens category c on the page of item k and taps its thumbnail.
+    void choose(int c, int k) {
+        touchDown(centre(grid()->categoryButton(c)));
+        if (grid()->itemGrid().page() != k / 3) touchDown(centre(grid()->itemGrid().upArrow()));
+        touchDown(centre(thumb(c, k)));
+    }
+    // The same, and lets the item arrive.
+    void apply(int c, int k) {
+        choose(c, k);
+        script("wait 0.8");
+    }
+    // Chooses item k of category c and follows the copy of `picture` that flies from the thumbnail (added
+    // at z-order 5, at `startScale`) to the world point `to` (`endScale`): all but there a frame before
+    // 0.7 s, removed at 0.7 s. Returns the frame of the tap; the item is applied 0.7 s (21 frames) later.
+    int64_t followFlight(int c, int k, const std::string& picture, rt::Vec2 to, float startScale,
+                         float endScale) {
+        rt::Node* from = thumb(c, k);
+        const rt::Vec2 start = from->getParent()->convertToWorldSpace(from->getPosition());
+        choose(c, k);
+        const int64_t tap = frame();
+        rt::Sprite* copy = flying(picture);
+        EXPECT_NE(copy, nullptr) << picture;
+        if (!copy) return tap;
+        EXPECT_EQ(copy->getLocalZOrder(), 5);
+        EXPECT_EQ(copy->getPosition(), start);
+        EXPECT_FLOAT_EQ(copy->getScaleX(), startScale);
+        rt::WeakRef<rt::Node> alive(copy);
+        runUntilFrame(tap + 20);
+        EXPECT_TRUE(alive);
+        if (alive) {
+            EXPECT_NEAR(copy->getPosition().x, to.x, 1.0);
+            EXPECT_NEAR(copy->getPosition().y, to.y, 1.0);
+            EXPECT_NEAR(copy->getScaleX(), endScale, 0.01f);
+        }
+        runUntilFrame(tap + 21);
+        EXPECT_FALSE(alive) << "the copy is removed once it has arrived";
+        return tap;
+    }
+    static bool startsWith(const std::string& s, const std::string& prefix) {
+        return s.rfind(prefix, 0) == 0;
+    }
+    // The copy of `picture` flying on the layer, or null.
+    rt::Sprite* flying(const std::string& picture) const {
+        for (const auto& child : grid()->getChildren())
+            if (auto* s = dynamic_cast<rt::Sprite*>(child.get());
+                s && s->getTexture() && s->getTexture()->file == picture)
+                return s;
+        return nullptr;
+    }
+};

@@ -1,0 +1,77 @@
+// Make-up's own part: each category's item flies from its thumbnail onto its face part, which takes the
+// item's picture, place and size; the apply sounds; and the playthrough.
+#include "SimulatedHost.h"
+#include "activities/makeup/GamePlaySceneMakeUp.h"
+#include "game/activities/ItemGridRun.h"
+#include "scene/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct Application {
+    int category, item;
+    const char* part; // below the girl
+    const char* picture;
+    bool moves; // false: the part stays where it was
+    rt::Vec2 position;
+    float scaleX, scaleY;
+};
+const Application kApplications[] = {
+    {0, 4, "centerB/bodyB/faceB/lensB/lens", "makeup/item_0/4.png", false, {}, 1.5f, 1.5f},
+    {1, 2, "centerB/bodyB/faceB/lip1", "makeup/item_1/2.png", true, {71.26f, 5.2f}, 1.5f, 1.5f},
+    {2, 0, "centerB/bodyB/faceB/eyelash", "makeup/item_2/0.png", true, {236.44f, 1.52f}, 1.5f, 1.8f},
+    {3, 5, "centerB/bodyB/faceB/blush", "makeup/item_3/5.png", true, {110.63f, 4.86f}, 1.5f, 1.5f},
+};
+
+TEST(MakeUp, EachItemFliesOntoItsFacePartAndTakesItsPlaceAndSize) {
+    for (const Application& a : kApplications) {
+        SCOPED_TRACE(a.picture);
+        ItemGridRun run(&GamePlaySceneMakeUp::createScene, "GamePlaySceneMakeUp");
+        auto* part = rt::SceneFile::node<rt::Sprite>(run.grid()->girl(), a.part);
+        const rt::Vec2 before = part->getPosition();
+        const rt::Vec2 target = part->getParent()->convertToWorldSpace(before);
+        const int64_t tap = run.followFlight(a.category, a.item, a.picture, target, 0.52f, 0.75f);
+        // On arrival the part takes the picture.
+        EXPECT_EQ(run.harness.trace.frameOf("picture", "node", part->getName()), tap + 21);
+        EXPECT_EQ(run.pictures(part->getName()), std::vector<std::string>{a.picture});
+        const std::vector<std::string> sounds = run.soundsAt(tap + 21);
+        ASSERT_EQ(sounds.size(), 3u);
+        EXPECT_TRUE(ItemGridRun::startsWith(sounds[0], "sounds/success_")) << sounds[0];
+        EXPECT_TRUE(ItemGridRun::startsWith(sounds[1], "sounds/dec_")) << sounds[1];
+        EXPECT_EQ(sounds[2], "treatment_board.mp3");
+        EXPECT_TRUE(run.grid()->burstEffect()->isActive());
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_EQ(part->getPosition(), a.moves ? a.position : before);
+        EXPECT_FLOAT_EQ(part->getScaleX(), a.scaleX);
+        EXPECT_FLOAT_EQ(part->getScaleY(), a.scaleY);
+    }
+}
+
+// A later item of the same category replaces the picture again.
+TEST(MakeUp, AnotherItemOfACategoryReplacesTheFirst) {
+    ItemGridRun run(&GamePlaySceneMakeUp::createScene, "GamePlaySceneMakeUp");
+    run.apply(1, 0);
+    run.apply(1, 3);
+    EXPECT_EQ(run.pictures("lip1"), (std::vector<std::string>{"makeup/item_1/0.png", "makeup/item_1/3.png"}));
+    EXPECT_EQ(run.grid()->itemGrid().page(), 1);
+}
+
+// The script CI runs: one item of every category, two photos, then the next button to dress-up.
+TEST(MakeUp, ThePlaythroughDressesTheFaceTakesTwoPhotosAndLeadsToDressUp) {
+    ActivityRun run("GamePlaySceneSelection");
+    // Its shots land in the run's own folder.
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(run.harness.dir.path());
+    run.playthrough("makeup.script");
+    std::filesystem::current_path(cwd);
+    for (const char* part : {"lens", "lip1", "eyelash", "blush"})
+        EXPECT_EQ(run.pictures(part).size(), 1u) << part;
+    EXPECT_EQ(run.harness.trace.of("capture").size(), 2u);
+    EXPECT_EQ(run.harness.player->host().savedPhotos().size(), 4u);
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneDressUp"));
+}
+
+} // namespace
