@@ -42,7 +42,7 @@
   window.addEventListener('popstate', () => { back(); history.pushState({ lumora: true }, ''); });
 
   const audio = {
-    context: null, buffers: new Map(), effects: new Map(), music: null, musicGain: null, volume: 1,
+    context: null, buffers: new Map(), effects: new Map(), music: null, musicGain: null, volume: 1, started: 0,
     start() {
       if (this.context) return;
       this.context = new AudioContext();
@@ -65,7 +65,7 @@
     music(path, loop) {
       this.stopMusic();
       const token = (this.music = {});
-      this.source(path, loop, (s) => { if (this.music !== token) return; token.source = s; s.connect(this.musicGain); s.start(); });
+      this.source(path, loop, (s) => { if (this.music !== token) return; token.source = s; s.connect(this.musicGain); s.start(); this.started++; });
     },
     stopMusic() { if (this.music && this.music.source) this.music.source.stop(); this.music = null; },
     musicVolume(v) { this.volume = v; if (this.musicGain) this.musicGain.gain.value = v; },
@@ -80,6 +80,7 @@
         s.onended = () => { if (this.effects.get(id) === s) this.effects.delete(id); };
         this.effects.set(id, s);
         s.start();
+        this.started++;
       });
     },
     stopEffect(id) { const s = this.effects.get(id); this.effects.delete(id); if (s) s.stop(); },

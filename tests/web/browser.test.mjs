@@ -157,6 +157,10 @@ test('played by hand: the launch reaches the main menu on time, taps reach the h
   const firstFrame = await tab.tab.evaluate(() => window.lumora.firstFrameMs);
   assert.ok(firstFrame > 0, 'the first frame was reported');
   console.log(`first frame ${Math.round(firstFrame)} ms after the navigation`);
+  // The tap on the start screen let the sound on: the splash's sound was decoded and played.
+  const sound = await tab.tab.evaluate(() => ({ state: Module.lumoraAudio.context.state, started: Module.lumoraAudio.started }));
+  assert.equal(sound.state, 'running');
+  assert.ok(sound.started > 0, 'a sound was played');
   const scenes = (lines) => lines.filter((l) => l.includes('"ev":"scene"'));
   const menuReady = scenes(native).findIndex((l) => /"MainMenu","phase":"ready"/.test(l));
   assert.deepEqual(scenes(await tab.trace()).slice(0, menuReady + 1), scenes(native).slice(0, menuReady + 1));
