@@ -19,7 +19,7 @@
   if (params.get('headless') === '1') args.push('--headless');
 
   // What the tests and a tester read: the trace lines, the first frame's time, the exit status.
-  const state = (window.lumora = { trace: [], firstFrameMs: null, exitStatus: null, time: 0, stored: 0 });
+  const state = (window.lumora = { trace: [], firstFrameMs: null, exitStatus: null, time: 0, stored: 0, photos: [] });
   const traceView = $('trace');
 
   const input = [];
@@ -105,6 +105,18 @@
     });
   }
 
+  // "savePhoto": the picture the game left in its data folder, offered as a download (the gallery here).
+  function offerPhoto() {
+    let bytes;
+    try { bytes = FS.readFile('/data/GalleryImageName.png'); } catch (e) { return; }
+    const name = `lumora-photo-${state.photos.length + 1}.png`;
+    state.photos.push({ name, bytes: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    link.download = name;
+    link.click();
+  }
+
   // The end: the data folder stored for good, then the end screen.
   function ended(status) {
     if (state.ending) return;
@@ -144,6 +156,7 @@
     // answer of the simulated host ('in') is a `lumora-host` event on the window.
     onHostMessage(direction, json) {
       window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json } }));
+      if (direction === 'out' && /"calling_method_name"\s*:\s*"savePhoto"/.test(json)) offerPhoto();
     },
     onFirstFrame() { state.firstFrameMs = performance.now(); },
     onRunEnded: ended,

@@ -70,7 +70,7 @@ async function open(query, context) {
 async function runToEnd(query, timeout = 240000) {
   const { tab, ctx } = await open(query);
   await tab.waitForFunction(() => window.lumora && window.lumora.exitStatus !== null, { timeout, polling: 200 });
-  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus }));
+  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos }));
   await ctx.close();
   return result;
 }
@@ -94,6 +94,10 @@ for (const script of scripts) {
     assert.equal(web.status, 0);
     assert.ok(native.length > 20, 'the native run traced its story');
     assert.equal(firstDifference(story(native), story(web.trace)), '');
+    // Each photo the game saves is offered as a download of a PNG.
+    const saves = native.filter((l) => l.includes('savePhoto')).length;
+    assert.equal(web.photos.length, saves);
+    assert.ok(web.photos.every((p) => p.png && p.bytes > 1000), JSON.stringify(web.photos));
   });
 }
 
