@@ -2,13 +2,9 @@
 
 #include "SimulatedHost.h"
 #include "app/AppDelegate.h"
-#include "audio/AudioEngine.h"
 #include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "demos/DemoScenes.h"
-#include "desktop/EglOffscreenContext.h"
-#include "desktop/SdlMixerAudio.h"
-#include "desktop/SdlWindow.h"
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/Director.h"
@@ -23,46 +19,12 @@
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
 
-#include <chrono>
-#include <thread>
-
 #include <cmath>
 #include <cstdlib>
 
 #ifndef LUMORA_DEFAULT_ASSETS
 #define LUMORA_DEFAULT_ASSETS "assets"
 #endif
-
-namespace {
-
-// One GL context for the process: set up by the first player, kept for the next ones. A window's context is
-// made at once; the offscreen one only when something first draws or reads pixels.
-rt::SdlWindow* attachRenderer(bool headless) {
-    static bool tried = false;
-    static rt::SdlWindow* window = nullptr;
-    rt::Renderer& renderer = rt::Renderer::instance();
-    if (tried) return window;
-    tried = true;
-    std::string error;
-    if (!headless) {
-        if (auto w = rt::SdlWindow::create("Lumora", 960, 640, error)) {
-            window = w.get();
-            if (renderer.attach(std::move(w))) return window;
-            window = nullptr;
-        } else {
-            rt::log("window: cannot open (%s); drawing offscreen", error.c_str());
-        }
-    }
-    renderer.attachOnDemand([]() -> std::unique_ptr<rt::RenderContext> {
-        std::string why;
-        auto offscreen = rt::EglOffscreenContext::create(why);
-        if (!offscreen) rt::log("renderer: no offscreen GL (%s); nothing is drawn", why.c_str());
-        return offscreen;
-    });
-    return nullptr;
-}
-
-} // namespace
 
 bool Player::hasRenderer() {
     return rt::Renderer::instance().isReady();
@@ -96,12 +58,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     rt::Settings::instance().open(files.getWritablePath() + "settings.json");
     rt::TextureCache::instance().removeAllTextures();
 
-    std::unique_ptr<rt::AudioBackend> audio;
-    if (!config_.headless) audio = rt::SdlMixerAudio::create();
-    rt::AudioEngine::instance().setBackend(std::move(audio));
-
-    window_ = attachRenderer(config_.headless);
-    if (window_) director.setFrameSize(window_->drawableSize());
+    attachPlatform();
     director.setFrameRenderer([this](rt::Scene* running, rt::Scene* outgoing) {
         rt::Renderer& renderer = rt::Renderer::instance();
         if (window_ || !config_.drawOnDemand || renderer.hasPendingCapture())
@@ -135,51 +92,13 @@ Player::~Player() {
     // The frame renderer points at this player; frames run after it (by a test) draw nothing.
     rt::Director::instance().setFrameRenderer(nullptr);
     rt::Director::instance().reset();
+    detachPlatform();
 }
 
 void Player::launch() {
     lumoraStartupHook();
     AppDelegate::setStartScene(config_.startScene);
     if (rt::Application* app = rt::Application::instance()) app->applicationDidFinishLaunching();
-}
-
-void Player::frame() {
-    rt::Director& director = rt::Director::instance();
-    if (!window_) {
-        director.mainLoop();
-        host_->update(time());
-        frameEnded();
-        if (config_.realtime) pace();
-        return;
-    }
-    window_->pollEvents({
-        .pointer =
-            [this, &director](int phase, rt::Vec2 pixel) {
-                static constexpr TouchPhase kPhases[] = {TouchPhase::Down, TouchPhase::Move, TouchPhase::Up};
-                touch(kPhases[phase], director.convertFromWindow(pixel));
-            },
-        .back = [this] { backKey(); },
-        .close = [&director] { director.end(0); },
-    });
-    if (ended()) return;
-    // Stretch to fill: the design space follows the drawable, whatever its size.
-    if (rt::Size drawable = window_->drawableSize(); drawable.width > 0 && drawable.height > 0)
-        director.setFrameSize(drawable);
-    director.mainLoop();
-    host_->update(time());
-    frameEnded();
-    pace();
-}
-
-void Player::pace() {
-    using Clock = std::chrono::steady_clock;
-    auto interval =
-        std::chrono::nanoseconds(static_cast<int64_t>(rt::Director::instance().getAnimationInterval() * 1e9));
-    int64_t now =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-    if (nextFrameNs_ == 0 || now - nextFrameNs_ > interval.count()) nextFrameNs_ = now;
-    nextFrameNs_ += interval.count();
-    std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(nextFrameNs_)));
 }
 
 void Player::frameEnded() {

@@ -62,8 +62,10 @@ public:
 
     // Whether frames draw on real GL (false when no GL context could be made: nothing is drawn).
     static bool hasRenderer();
+    // Whether this machine can show a window (a display on the desktop).
+    static bool windowAvailable();
     // True while a window is shown (not headless, and the window could be opened).
-    bool hasWindow() const { return window_ != nullptr; }
+    bool hasWindow() const;
 
     // Writes the current frame as a PNG; false with a reason when it cannot.
     bool shot(const std::string& file, std::string& error);
@@ -78,6 +80,10 @@ public:
     static std::string defaultDataDir();
 
 private:
+    // The platform's side (PlayerDesktop.cpp, web/PlayerWeb.cpp): the GL context and the audio backend;
+    // at the end of the run, whatever the platform does then (the page shows its end screen).
+    void attachPlatform();
+    void detachPlatform();
     // Waits for the wall-clock time of the next frame.
     void pace();
 

@@ -6,7 +6,6 @@
 #include "TraceWriter.h"
 #include "app/SceneRegistry.h"
 #include "demos/DemoScenes.h"
-#include "desktop/SdlWindow.h"
 #include "platform/NetTransport.h"
 
 #include <cstdio>
@@ -134,8 +133,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The monkey plays as fast as the machine goes, with nobody watching.
-    options.config.headless =
-        options.monkeySeed || options.headless.value_or(!rt::SdlWindow::displayAvailable());
+    options.config.headless = options.monkeySeed || options.headless.value_or(!Player::windowAvailable());
     // Headless, nobody sees a frame but a shot or a capture: draw those only.
     options.config.drawOnDemand = options.config.headless;
 

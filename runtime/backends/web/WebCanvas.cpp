@@ -1,0 +1,85 @@
+#include "WebCanvas.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace {
+
+// The page queues input in Module.lumoraInput as [kind, x, y]: kind 0..3 a pointer phase, 4 the back key.
+EM_JS(int, lumora_next_input, (float* xy), {
+    const queue = Module.lumoraInput;
+    if (!queue || queue.length == 0) return -1;
+    const e = queue.shift();
+    HEAPF32[xy >> 2] = e[1];
+    HEAPF32[(xy >> 2) + 1] = e[2];
+    return e[0];
+});
+
+// Tells the page that the first frame is on the canvas (it measures the time to it).
+EM_JS(void, lumora_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+constexpr int kBackKey = 4;
+
+} // namespace
+
+namespace rt {
+
+std::unique_ptr<WebCanvas> WebCanvas::create(const char* selector, std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = false;
+    attrs.depth = false;
+    attrs.stencil = true;
+    attrs.antialias = false;
+    attrs.majorVersion = 1;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector, &attrs);
+    if (context <= 0) {
+        error = "WebGL is not available (" + std::to_string(context) + ")";
+        return nullptr;
+    }
+    std::unique_ptr<WebCanvas> canvas(new WebCanvas());
+    canvas->selector_ = selector;
+    canvas->context_ = context;
+    return canvas;
+}
+
+WebCanvas::~WebCanvas() {
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebCanvas::makeCurrent() {
+    return emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+Size WebCanvas::drawableSize() const {
+    // The drawing buffer follows the size the page gives the element.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
+    int width = static_cast<int>(cssWidth), height = static_cast<int>(cssHeight);
+    int current = 0, currentHeight = 0;
+    emscripten_get_canvas_element_size(selector_.c_str(), &current, &currentHeight);
+    if (width > 0 && height > 0 && (width != current || height != currentHeight))
+        emscripten_set_canvas_element_size(selector_.c_str(), width, height);
+    emscripten_get_canvas_element_size(selector_.c_str(), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void WebCanvas::present() {
+    // The browser shows the drawing buffer when control returns to it.
+    if (!presented_) lumora_first_frame();
+    presented_ = true;
+}
+
+void WebCanvas::pollEvents(const Handlers& handlers) {
+    float xy[2];
+    for (int kind; (kind = lumora_next_input(xy)) >= 0;) {
+        if (kind == kBackKey)
+            handlers.back();
+        else
+            handlers.pointer(kind, {xy[0], xy[1]});
+    }
+}
+
+} // namespace rt

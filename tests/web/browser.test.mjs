@@ -1,0 +1,263 @@
+// The browser version in headless Chromium (Debian's), driven by puppeteer-core: the page is served by a
+// server this test starts on 127.0.0.1; the reference is the native player of the desktop build.
+//   node --test tests/web/browser.test.mjs    (LUMORA_WEB_PAGE: the built page, default build-web/web;
+//   LUMORA_PLAYER: the native player, default build/lumora)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const page = resolve(process.env.LUMORA_WEB_PAGE || join(root, 'build-web/web'));
+const player = resolve(process.env.LUMORA_PLAYER || join(root, 'build/lumora'));
+const require = createRequire(process.env.LUMORA_NODE_MODULES ? join(process.env.LUMORA_NODE_MODULES, 'x.js') : import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+let server, base, browser, profile;
+
+before(async () => {
+  server = createServer((req, res) => {
+    const file = join(page, new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\/$/, '/index.html'));
+    if (!file.startsWith(page) || !existsSync(file)) return res.writeHead(404).end();
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(readFileSync(file));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  profile = mkdtempSync(join(tmpdir(), 'lumora-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--use-gl=angle', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, ignoreDefaultArgs: ['--enable-automation'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+// The native player's trace of a run, as JSON lines; `keep` names files of its folder (its shots) to
+// return as well.
+function nativeTrace(args, keep = []) {
+  const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
+  try {
+    const out = execFileSync(player, ['--headless', '--data-dir', join(data, 'data'), '--trace', '-', ...args],
+      { cwd: data, env: { ...process.env, LUMORA_PROMO_SERVER: '' }, maxBuffer: 1 << 28 });
+    const trace = out.toString().split('\n').filter((l) => l.startsWith('{'));
+    if (!keep.length) return trace;
+    return { trace, files: Object.fromEntries(keep.map((f) => [f, readFileSync(join(data, f))])) };
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// A page in a fresh browser context (its own storage), with the given query.
+async function open(query, context) {
+  const ctx = context || (await browser.createBrowserContext());
+  const tab = await ctx.newPage();
+  tab.on('pageerror', (e) => console.error('page error:', e.message));
+  await tab.goto(base + '?' + query);
+  return { tab, ctx };
+}
+
+async function runToEnd(query, timeout = 240000) {
+  const { tab, ctx } = await open(query);
+  await tab.waitForFunction(() => window.lumora && window.lumora.exitStatus !== null, { timeout, polling: 200 });
+  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos }));
+  await ctx.close();
+  return result;
+}
+
+// Which GL the run drew with is the one line that tells the platforms apart.
+const story = (lines) => lines.filter((l) => !/"ev":"log","text":"renderer: /.test(l));
+// The first line where two traces part, for the failure message.
+function firstDifference(a, b) {
+  const n = Math.max(a.length, b.length);
+  for (let i = 0; i < n; ++i) if (a[i] !== b[i]) return `line ${i + 1}:\n  native:  ${a[i]}\n  browser: ${b[i]}`;
+  return '';
+}
+
+const scripts = readdirSync(join(root, 'tests/playthroughs')).filter((f) => f.endsWith('.script')).sort();
+for (const script of scripts) {
+  test(`playthrough ${script} leaves the native player's trace in the browser`, async () => {
+    const start = script === 'launch-to-hub.script' ? [] : ['--start', 'GamePlaySceneSelection'];
+    const native = nativeTrace(['--script', join(root, 'tests/playthroughs', script), ...start]);
+    const query = `script=${script}&trace=hidden&headless=1` + (start.length ? '&start=GamePlaySceneSelection' : '');
+    const web = await runToEnd(query);
+    assert.equal(web.status, 0);
+    assert.ok(native.length > 20, 'the native run traced its story');
+    assert.equal(firstDifference(story(native), story(web.trace)), '');
+    // Each photo the game saves is offered as a download of a PNG.
+    const saves = native.filter((l) => l.includes('savePhoto')).length;
+    assert.equal(web.photos.length, saves);
+    assert.ok(web.photos.every((p) => p.png && p.bytes > 1000), JSON.stringify(web.photos));
+  });
+}
+
+// --- Played by hand: the page as a person opens it, paced by the browser, tapped with the mouse. ---
+
+const events = (lines) => lines.map((l) => JSON.parse(l));
+const downs = (lines) => events(lines).filter((e) => e.ev === 'touch' && e.phase === 'down');
+
+
+class Tab {
+  constructor(tab) { this.tab = tab; }
+  async traced(pattern, timeout = 30000) {
+    const source = pattern.source;
+    if (process.env.DEBUG_TRACE) setTimeout(async () => console.log((await this.trace().catch(() => [])).slice(-40).join('\n')), timeout - 500);
+    await this.tab.waitForFunction((s) => window.lumora.trace.some((l) => new RegExp(s).test(l)), { timeout, polling: 50 }, source);
+    return this.tab.evaluate((s) => window.lumora.trace.find((l) => new RegExp(s).test(l)), source);
+  }
+  async until(time, timeout = 30000) {
+    await this.tab.waitForFunction((t) => window.lumora.time >= t, { timeout, polling: 10 }, time);
+  }
+  // A tap at a design point (origin bottom left) of the 960 x 640 page.
+  async tap({ x, y }) {
+    await this.tab.mouse.move(x, 640 - y);
+    await this.tab.mouse.down();
+    await new Promise((ok) => setTimeout(ok, 60));
+    await this.tab.mouse.up();
+  }
+  trace() { return this.tab.evaluate(() => window.lumora.trace); }
+}
+
+// The page opened from its address with a tap on "tap to play", in a context of its own.
+async function openByHand(context, query = 'trace=hidden') {
+  const tab = await context.newPage();
+  await tab.setViewport({ width: 960, height: 640 });
+  // What the page hears of the host bridge.
+  await tab.evaluateOnNewDocument(() => {
+    window.hostMessages = [];
+    window.addEventListener('lumora-host', (e) => window.hostMessages.push(e.detail));
+  });
+  tab.on('pageerror', (e) => console.error('page error:', e.message));
+  await tab.goto(base + '?' + query);
+  await tab.waitForSelector('#start', { visible: true });
+  await tab.click('#start');
+  return new Tab(tab);
+}
+
+test('played by hand: the launch reaches the main menu on time, taps reach the hub and cake making, back opens the exit dialog', async () => {
+  // The native reference plays the same way: from the launch to the hub, then the cake's first stage.
+  const lines = (name) => readFileSync(join(root, 'tests/playthroughs', name), 'utf8').split('\n');
+  const cakeStart = lines('cake.script');
+  const script = [...lines('launch-to-hub.script').filter((l) => !l.startsWith('shot')),
+    ...cakeStart.slice(0, cakeStart.findIndex((l) => l.startsWith('until anim ready1_0')) + 1)];
+  const folder = mkdtempSync(join(tmpdir(), 'lumora-script-'));
+  writeFileSync(join(folder, 'hand.script'), script.join('\n') + '\n');
+  const native = nativeTrace(['--script', join(folder, 'hand.script')]);
+  rmSync(folder, { recursive: true, force: true });
+  const context = await browser.createBrowserContext();
+  const tab = await openByHand(context);
+  await tab.traced(/"name":"MainMenu","phase":"ready"/);
+  // From the navigation to the first frame on the canvas (the tap on the start screen included).
+  const firstFrame = await tab.tab.evaluate(() => window.lumora.firstFrameMs);
+  assert.ok(firstFrame > 0, 'the first frame was reported');
+  console.log(`first frame ${Math.round(firstFrame)} ms after the navigation`);
+  // The tap on the start screen let the sound on: the splash's sound was decoded and played.
+  const sound = await tab.tab.evaluate(() => ({ state: Module.lumoraAudio.context.state, started: Module.lumoraAudio.started }));
+  assert.equal(sound.state, 'running');
+  assert.ok(sound.started > 0, 'a sound was played');
+  const scenes = (lines) => lines.filter((l) => l.includes('"ev":"scene"'));
+  const menuReady = scenes(native).findIndex((l) => /"MainMenu","phase":"ready"/.test(l));
+  assert.deepEqual(scenes(await tab.trace()).slice(0, menuReady + 1), scenes(native).slice(0, menuReady + 1));
+  assert.match(scenes(native)[menuReady], /"t":6\.633,/);
+
+  // The privacy notice's OK, then play: at the game times the playthrough taps them.
+  const [ok, play, board, firstShade] = downs(native);
+  await tab.until(ok.t);
+  await tab.tap(ok);
+  await tab.until(play.t + 0.1);
+  await tab.tap(play);
+  const hub = JSON.parse(await tab.traced(/"name":"GamePlaySceneSelection","phase":"ready"/));
+
+  // The cake board (its buttons come alive 3 s after the hub is ready), then the first stage's shade.
+  await tab.until(hub.t + 3.6);
+  await tab.tap(board);
+  await tab.traced(/"name":"GamePlaySceneCackMake","phase":"ready"/);
+  await tab.traced(/"name":"ready_0"/);
+  await tab.until(JSON.parse(await tab.traced(/"name":"ready_0"/)).t + 0.1);
+  await tab.tap(firstShade);
+  await tab.traced(/"name":"ready1_0"/, 10000);
+
+  // The banner asked of the host app, as a message to the page.
+  const heard = await tab.tab.evaluate(() => window.hostMessages);
+  assert.ok(heard.some((m) => m.direction === 'out' && m.json.includes('"showAd"')), JSON.stringify(heard.slice(0, 5)));
+
+  await tab.tab.keyboard.press('Escape');
+  await tab.traced(/"ev":"key","name":"back"/);
+  await tab.traced(/"timeline":"exitMenu.csb","node":"exitMenu","name":"exitIn"/);
+  await context.close();
+});
+
+test('a reload keeps what the game stored before it', async () => {
+  // Natively: cake making played to its end, then the launch again on the same data folder.
+  const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
+  const run = (args) => execFileSync(player, ['--headless', '--data-dir', data, '--trace', '-', ...args], { cwd: data, env: { ...process.env, LUMORA_PROMO_SERVER: '' }, maxBuffer: 1 << 28 })
+    .toString().split('\n').filter((l) => l.startsWith('{'));
+  run(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/cake.script')]);
+  const again = run(['--seconds', '7']);
+  rmSync(data, { recursive: true, force: true });
+  const fresh = nativeTrace(['--seconds', '7']);
+  assert.notDeepEqual(story(again), story(fresh), 'the stored settings change the next launch');
+
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  // Left while the game still runs, once the cake's last setting was written (the page stores after every
+  // frame that wrote one, not only at the end).
+  const cake = nativeTrace(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/cake.script')]);
+  const lastSetting = cake.filter((l) => l.includes('"ev":"setting"')).length;
+  await tab.goto(base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1&seconds=3600');
+  await tab.waitForFunction((n) => window.lumora.trace.filter((l) => l.includes('"ev":"setting"')).length >= n,
+    { timeout: 120000, polling: 20 }, lastSetting);
+  await tab.waitForFunction(() => window.lumora.stored > 0 && !window.lumora.storing, { timeout: 10000, polling: 20 });
+  assert.equal(await tab.evaluate(() => window.lumora.exitStatus), null, 'the game was still running');
+  await tab.goto(base + '?trace=hidden&headless=1&seconds=7');
+  await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
+  assert.equal(firstDifference(story(again), story(await tab.evaluate(() => window.lumora.trace))), '');
+  await context.close();
+});
+
+test('the main menu drawn in the browser matches the native shot at the same game time', async () => {
+  const native = nativeTrace(['--script', join(root, 'tests/playthroughs/launch-to-hub.script')], ['3-main-menu.png']);
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.goto(base + '?script=launch-to-hub&headless=1&trace=hidden');
+  await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
+  const shot = await tab.evaluate(() => {
+    const bytes = FS.readFile('/3-main-menu.png');
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return btoa(text);
+  });
+  // Both pictures decoded by the browser; a pixel differs when a channel is off by more than 8 of 255.
+  const diff = await tab.evaluate(async (a, b) => {
+    const pixels = async (b64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.w !== q.w || p.h !== q.h) return { size: [p.w, p.h, q.w, q.h] };
+    let differ = 0, worst = 0;
+    for (let i = 0; i < p.data.length; i += 4) {
+      const d = Math.max(...[0, 1, 2].map((k) => Math.abs(p.data[i + k] - q.data[i + k])));
+      worst = Math.max(worst, d);
+      if (d > 8) differ++;
+    }
+    return { size: [p.w, p.h], differ, worst, total: p.w * p.h };
+  }, native.files['3-main-menu.png'].toString('base64'), shot);
+  console.log('main menu, browser against native:', JSON.stringify(diff));
+  assert.deepEqual(diff.size, [960, 640]);
+  assert.ok(diff.differ / diff.total < 0.005, `${diff.differ} of ${diff.total} pixels differ`);
+  await context.close();
+});
