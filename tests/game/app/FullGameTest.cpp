@@ -88,8 +88,9 @@ TEST_F(FullGame, EveryScenePlaysInOrderBuiltOncePerVisitAndEntered) {
 }
 
 TEST_F(FullGame, NothingIsMissingFromThePack) {
-    const char* kMissing[] = {" not found", "not built yet", "cannot be decoded",
-                              "nothing is drawn in its place", "an emitter that shows nothing stands in"};
+    const char* kMissing[] = {
+        " not found",        "no activity has scene number",  "no scene is registered as",
+        "cannot be decoded", "nothing is drawn in its place", "an emitter that shows nothing stands in"};
     for (const auto& e : harness->trace.of("log"))
         for (const char* m : kMissing)
             EXPECT_EQ(e.text("text").find(m), std::string::npos) << e.text("text");

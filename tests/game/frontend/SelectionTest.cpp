@@ -34,7 +34,7 @@ protected:
 
     StandInActivity drawing{kDrawing, &standInScene<kDrawing>};
     StandInActivity canDress{kCanDress, &standInScene<kCanDress>};
-    StandInActivity planting{"GamePlayScenePlanting", nullptr}; // not built, whether or not it exists
+    StandInActivity planting{"GamePlayScenePlanting", nullptr}; // unknown to the registry
     FrontEnd game;
 };
 
@@ -109,12 +109,12 @@ TEST_F(Hub, TheHandHintShowsUntilTheFirstPick) {
     EXPECT_GT(hand()->getNumberOfRunningActions(), 0u) << "hidden, it still bobs";
 }
 
-// Until an activity exists, its board only says so; the hub goes on working.
-TEST_F(Hub, AnActivityNotBuiltYetLeavesTheHubWorking) {
+// A board whose activity the registry does not know only says so; the hub goes on working.
+TEST_F(Hub, ABoardWithAnUnknownActivityLeavesTheHubWorking) {
     untilButtonsLive();
     const size_t listeners = game.listeners();
     ASSERT_EQ(game.run("tap " + button(3) + "\nwait 1\n"), "");
-    EXPECT_EQ(logged("activity 3 is not built yet"), 1u);
+    EXPECT_EQ(logged("no activity has scene number 3"), 1u);
     EXPECT_EQ(logged("touch is working"), 0u);
     EXPECT_FALSE(hub()->isPicked());
     EXPECT_EQ(game.listeners(), listeners);
