@@ -151,3 +151,26 @@ TEST_F(Hub, TheBackKeyOpensAndClosesTheExitDialogAndHomeLeadsToTheMainMenu) {
     EXPECT_EQ(game.trace().of("sound", "file", "sounds/selection.mp3").size(), 1u);
     EXPECT_EQ(game.trace().of("scene", "name", "MainMenu").size(), 2u) << "built and entered at once";
 }
+
+// No board is dead: with the real activities, each of the ten boards builds its own and enters it.
+TEST(HubBoards, EachOfTheTenBoardsBuildsItsRealActivity) {
+    const char* kBoardActivity[] = {
+        "GamePlaySceneDrawing",  "GamePlaySceneCackMake", "GamePlayScenePoolClean", "GamePlayScenePlanting",
+        "GamePlaySceneSpa",      "GamePlaySceneMakeUp",   "GamePlaySceneDressUp",   "GamePlaySceneHouseMake",
+        "GamePlaySceneModeling", "GamePlaySceneCanDress",
+    };
+    FrontEnd game("GamePlaySceneSelection");
+    for (int board = 0; board < 10; ++board) {
+        const std::string activity = kBoardActivity[board];
+        SCOPED_TRACE(activity);
+        rt::Director::instance().replaceScene(GamePlaySceneSelection::createScene());
+        game.player().advance(3.5);
+        game.trace().clear();
+        ASSERT_EQ(game.run("tap @bg/button_" + std::to_string(board) + "\nwait 0.5\n"), "");
+        auto built = game.trace().of("scene", "phase", "built");
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(built[0].text("name"), activity);
+        EXPECT_EQ(game.trace().of("scene", "phase", "enter").size(), 1u);
+        EXPECT_EQ(game.runningScene(), activity);
+    }
+}
