@@ -1,6 +1,6 @@
 // The activities that exist, one entry each. An entry names the activity's class once; the scene
 // registry, the selection hub, the level-up popup, the next buttons and the asset checker all read it.
-// A scene number without an entry is "not built yet" everywhere.
+// A scene number or class without an entry builds no scene: whoever asks for it stays where it is.
 //
 // Adding an activity: its folder under activities/, with a class that has
 //   static constexpr const ActivityTraits& kTraits = kActivityTable[N];
@@ -34,7 +34,7 @@ namespace activityRegistry {
 
 // The registered activities, in play order.
 std::span<const ActivityEntry> entries();
-// The entry of a scene number or of a class name; null when that activity is not built yet.
+// The entry of a scene number or of a class name; null when no activity has it.
 const ActivityEntry* find(int sceneNumber);
 const ActivityEntry* find(std::string_view className);
 

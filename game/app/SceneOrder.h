@@ -25,9 +25,9 @@ constexpr bool isSceneNumber(int n) {
     return n >= 0 && n < kSceneCount;
 }
 
-// Whether the activity with this scene number exists (false for a number out of range).
+// Whether an activity is registered with this scene number (false for a number out of range).
 bool isActivityBuilt(int sceneNumber);
 
-// Builds the activity scene with this scene number; null (logged "activity N is not built yet") for an
-// activity that does not exist yet or a number out of range.
+// Builds the activity scene with this scene number; null (logged "no activity has scene number N") for a
+// number that no registered activity has.
 std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber);

@@ -86,6 +86,6 @@ std::unique_ptr<rt::Scene> createActivityScene(int sceneNumber) {
         const std::string_view name = activityClass(sceneNumber);
         if (sceneRegistry::has(name)) return sceneRegistry::create(name);
     }
-    rt::log("activity %d is not built yet", sceneNumber);
+    rt::log("no activity has scene number %d", sceneNumber);
     return nullptr;
 }

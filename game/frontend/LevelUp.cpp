@@ -101,10 +101,7 @@ bool LevelUp::onTouchBegan(rt::Vec2 location) {
     const rt::Vec2 p = board_->convertToNodeSpace(location);
     playEffect(levelUpAssets::kClick, false);
     if (home_->getBoundingBox().containsPoint(p)) {
-        if (sceneRegistry::has(kHub))
-            leaveTo([] { return sceneRegistry::create(kHub); });
-        else
-            rt::log("%s is not built yet", kHub);
+        leaveTo([] { return sceneRegistry::create(kHub); });
     } else if (refresh_->getBoundingBox().containsPoint(p)) {
         runSceneNumber(number_);
     } else if (next_->getBoundingBox().containsPoint(p)) {
@@ -116,7 +113,7 @@ bool LevelUp::onTouchBegan(rt::Vec2 location) {
 void LevelUp::runSceneNumber(int m) {
     if (m < 1 || m > kSceneCount) return;
     const int scene = sceneNumberOf(m);
-    // An activity that does not exist yet leaves the child here, with the popup still working.
+    // A number no registered activity has leaves the child here, with the popup still working.
     if (!isActivityBuilt(scene)) {
         createActivityScene(scene); // says so in the log
         return;

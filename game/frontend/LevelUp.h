@@ -36,8 +36,8 @@ public:
 
     // Starts the entrance: the sound and "enter" now, the stars and the buttons from the next frame on.
     void showLevel();
-    // Replaces the running scene by the activity with activity number `m` (1..10); anything else, or an
-    // activity that is not built yet, changes nothing.
+    // Replaces the running scene by the activity with activity number `m` (1..10); anything else, or a
+    // number no registered activity has, changes nothing.
     void runSceneNumber(int m);
 
     // The buttons; never claims the touch, so it goes on to the layers below.

@@ -19,7 +19,7 @@ template <const char* Name> std::unique_ptr<rt::Scene> standInScene() {
 }
 
 // Registers `create` under an activity's class name while it lives; a null `create` makes the class
-// not built for that time.
+// unknown to the registry for that time.
 class StandInActivity {
 public:
     StandInActivity(const std::string& name, std::unique_ptr<rt::Scene> (*create)()) : name_(name) {

@@ -414,9 +414,9 @@ void ActivityScene::goNext() {
 }
 
 void ActivityScene::leave(std::string_view targetClass, bool stopActions, bool stopEffects, bool clicks) {
-    // A scene that does not exist yet keeps the child here, with everything still working.
+    // A class the registry does not know keeps the child here, with everything still working.
     if (!sceneRegistry::has(targetClass)) {
-        rt::log("%s is not built yet", std::string(targetClass).c_str());
+        rt::log("no scene is registered as %s", std::string(targetClass).c_str());
         return;
     }
     disableSceneTouch();

@@ -77,9 +77,7 @@ inline std::vector<std::string> hintsSeen(const ActivityRun& run, const std::str
     return seen;
 }
 
-// The frame on which leaving for `target` happened: its scene built, or, for an activity that is not built
-// yet, the log line that says so.
+// The frame on which leaving for `target` happened: its scene built.
 inline int64_t leaveFrame(const ActivityRun& run, const std::string& target) {
-    const int64_t built = run.harness.trace.frameOf("scene", "name", target);
-    return built >= 0 ? built : run.harness.trace.frameOf("log", "text", target + " is not built yet");
+    return run.harness.trace.frameOf("scene", "name", target);
 }

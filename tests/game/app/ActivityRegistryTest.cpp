@@ -1,6 +1,6 @@
 // The one registration of each activity: the scene registry, the scene order, the hub's and the level-up
-// popup's way in and the asset checker's list all come from it, and a scene number without an entry is
-// "not built yet" everywhere. The tests walk whatever is registered, so they hold as activities land.
+// popup's way in and the asset checker's list all come from it, and a scene number without an entry
+// builds nothing and says so.
 #include "app/ActivityRegistry.h"
 #include "app/AssetRegistry.h"
 #include "app/SceneOrder.h"
@@ -51,7 +51,7 @@ TEST(ActivityRegistry, EveryWayInDerivesFromTheEntries) {
         } else {
             EXPECT_EQ(scene, nullptr);
             EXPECT_EQ(game.trace.logs(),
-                      std::vector<std::string>{"activity " + std::to_string(n) + " is not built yet"});
+                      std::vector<std::string>{"no activity has scene number " + std::to_string(n)});
         }
     }
 }

@@ -63,7 +63,7 @@ TEST(LevelUp, ShowsTheActivityNumberBelowItsPlace) {
 }
 
 // Each button, by the activity number the popup was made with: where it leads, or (for an activity
-// that is not built; the test hides it whether or not it exists) the log line, with the popup still
+// the registry does not know; the test hides it) the log line, with the popup still
 // answering.
 TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
     struct Case {
@@ -97,8 +97,8 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
             EXPECT_EQ(run.built(), 1);
         } else {
             EXPECT_TRUE(run.logged(c.target < 0
-                                       ? target + " is not built yet"
-                                       : "activity " + std::to_string(c.target) + " is not built yet"));
+                                       ? "no scene is registered as " + target
+                                       : "no activity has scene number " + std::to_string(c.target)));
             run.script(tap);
             EXPECT_EQ(run.clicks(), 2);
             EXPECT_EQ(run.built(), 0);

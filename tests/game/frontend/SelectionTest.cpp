@@ -34,7 +34,7 @@ protected:
 
     StandInActivity drawing{kDrawing, &standInScene<kDrawing>};
     StandInActivity canDress{kCanDress, &standInScene<kCanDress>};
-    StandInActivity planting{"GamePlayScenePlanting", nullptr}; // not built, whether or not it exists
+    StandInActivity planting{"GamePlayScenePlanting", nullptr}; // unknown to the registry
     FrontEnd game;
 };
 
@@ -109,12 +109,12 @@ TEST_F(Hub, TheHandHintShowsUntilTheFirstPick) {
     EXPECT_GT(hand()->getNumberOfRunningActions(), 0u) << "hidden, it still bobs";
 }
 
-// Until an activity exists, its board only says so; the hub goes on working.
-TEST_F(Hub, AnActivityNotBuiltYetLeavesTheHubWorking) {
+// A board whose activity the registry does not know only says so; the hub goes on working.
+TEST_F(Hub, ABoardWithAnUnknownActivityLeavesTheHubWorking) {
     untilButtonsLive();
     const size_t listeners = game.listeners();
     ASSERT_EQ(game.run("tap " + button(3) + "\nwait 1\n"), "");
-    EXPECT_EQ(logged("activity 3 is not built yet"), 1u);
+    EXPECT_EQ(logged("no activity has scene number 3"), 1u);
     EXPECT_EQ(logged("touch is working"), 0u);
     EXPECT_FALSE(hub()->isPicked());
     EXPECT_EQ(game.listeners(), listeners);
@@ -150,4 +150,27 @@ TEST_F(Hub, TheBackKeyOpensAndClosesTheExitDialogAndHomeLeadsToTheMainMenu) {
     ASSERT_EQ(game.run("tap @home\n"), "");
     EXPECT_EQ(game.trace().of("sound", "file", "sounds/selection.mp3").size(), 1u);
     EXPECT_EQ(game.trace().of("scene", "name", "MainMenu").size(), 2u) << "built and entered at once";
+}
+
+// No board is dead: with the real activities, each of the ten boards builds its own and enters it.
+TEST(HubBoards, EachOfTheTenBoardsBuildsItsRealActivity) {
+    const char* kBoardActivity[] = {
+        "GamePlaySceneDrawing",  "GamePlaySceneCackMake", "GamePlayScenePoolClean", "GamePlayScenePlanting",
+        "GamePlaySceneSpa",      "GamePlaySceneMakeUp",   "GamePlaySceneDressUp",   "GamePlaySceneHouseMake",
+        "GamePlaySceneModeling", "GamePlaySceneCanDress",
+    };
+    FrontEnd game("GamePlaySceneSelection");
+    for (int board = 0; board < 10; ++board) {
+        const std::string activity = kBoardActivity[board];
+        SCOPED_TRACE(activity);
+        rt::Director::instance().replaceScene(GamePlaySceneSelection::createScene());
+        game.player().advance(3.5);
+        game.trace().clear();
+        ASSERT_EQ(game.run("tap @bg/button_" + std::to_string(board) + "\nwait 0.5\n"), "");
+        auto built = game.trace().of("scene", "phase", "built");
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(built[0].text("name"), activity);
+        EXPECT_EQ(game.trace().of("scene", "phase", "enter").size(), 1u);
+        EXPECT_EQ(game.runningScene(), activity);
+    }
 }

@@ -151,12 +151,12 @@ TEST(CakeMaking, TheNextButtonLeavesDuringAnyStage) {
     }
 }
 
-// Until garden cleaning exists the next button says so and the child stays.
-TEST(CakeMaking, TheNextButtonStaysWhileGardenCleaningIsNotBuilt) {
+// A next button whose scene the registry does not know says so, and the child stays with the cake working.
+TEST(CakeMaking, TheNextButtonStaysWhenItsSceneIsUnknown) {
     StandInActivity poolClean(kPoolClean, nullptr);
     CakeRun run;
     run.script("wait 3\ntap 880 550");
-    EXPECT_EQ(run.harness.trace.frameOf("log", "text", "GamePlayScenePoolClean is not built yet"),
+    EXPECT_EQ(run.harness.trace.frameOf("log", "text", "no scene is registered as GamePlayScenePoolClean"),
               run.lastDownFrame());
     run.waitFor(0);
     run.tap("sip_shade_0");

@@ -94,9 +94,7 @@ TEST(DressUp, ThePlaythroughDressesTheGirlAndTakesTwoPhotos) {
         EXPECT_EQ(run.pictures(part).size(), 1u) << part;
     EXPECT_EQ(run.harness.trace.of("capture").size(), 2u);
     EXPECT_EQ(run.harness.player->host().savedPhotos().size(), 4u);
-    // The next button leads to sand house making, or stays until it is built.
-    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneHouseMake") ||
-                run.logged("GamePlaySceneHouseMake is not built yet"));
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneHouseMake")) << "the next button leads to sand house making";
 }
 
 } // namespace

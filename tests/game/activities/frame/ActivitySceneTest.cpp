@@ -226,7 +226,7 @@ TEST(ActivityFrame, TheNextButtonLeavesAtOnceInEveryPhase) {
         // Nothing reaches the old scene during the fade.
         run.script("up 880 550\ntap 400 300\ntap 800 550\nwait 0.4");
         EXPECT_FALSE(run.played("a_go"));
-        EXPECT_FALSE(run.logged("GamePlaySceneSelection is not built yet"));
+        EXPECT_FALSE(run.logged("no scene is registered as GamePlaySceneSelection"));
         EXPECT_EQ(run.harness.trace.of("scene", "phase", "built").size(), 1u);
     }
 }
@@ -327,7 +327,7 @@ TEST(ActivityFrame, AClosedGateTheBusyLockOrInactiveButtonsRefuseWhatTheySay) {
             EXPECT_TRUE(near(layer->eyeLens()->getPosition(), layer->eyeRest()));
         }
         EXPECT_FALSE(run.sceneBuilt("GamePlaySceneCackMake"));
-        EXPECT_FALSE(run.logged("GamePlaySceneSelection is not built yet"));
+        EXPECT_FALSE(run.logged("no scene is registered as GamePlaySceneSelection"));
     }
 }
 

@@ -211,18 +211,13 @@ TEST_P(ItemGridActivities, TheNextButtonLeadsOn) {
     ItemGridActivity* leaving = run->grid();
     const size_t actions = leaving->getNumberOfRunningActions();
     EXPECT_TRUE(run->touchDown(row.next));
-    const bool left = run->sceneBuilt(row.nextScene);
-    EXPECT_TRUE(left || run->logged(std::string(row.nextScene) + " is not built yet"));
+    EXPECT_TRUE(run->sceneBuilt(row.nextScene));
     // The next activity is built and entered inside this touch, with sounds of its own: this scene's are
     // the click first and the refusal sound last.
     const std::vector<std::string> heard = run->soundsAt(run->frame());
-    if (left) {
-        ASSERT_GE(heard.size(), 2u);
-        EXPECT_EQ(heard.front(), "selection.mp3");
-        EXPECT_EQ(heard.back(), "wrong_tap1.mp3");
-    } else {
-        EXPECT_TRUE(heard.empty());
-    }
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard.front(), "selection.mp3");
+    EXPECT_EQ(heard.back(), "wrong_tap1.mp3");
     for (const auto& e : run->harness.trace.of("sound_stop"))
         EXPECT_NE(e.text("all"), "true") << "the next button stops no sounds";
     EXPECT_EQ(leaving->getNumberOfRunningActions(), actions) << "nor the scene's actions";

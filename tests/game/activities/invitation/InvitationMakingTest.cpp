@@ -418,7 +418,8 @@ TEST(InvitationMaking, TheBusyLockRefusesEveryTouchFor1point2Seconds) {
     EXPECT_EQ(run.animFrames("ready_1"), std::vector<int64_t>{drop + run.frames(1.2)});
     EXPECT_FALSE(run.sceneBuilt("GamePlaySceneCackMake"));
     for (const auto& e : run.harness.trace.of("log"))
-        EXPECT_EQ(e.text("text").find("not built yet"), std::string::npos) << e.text("text");
+        for (const char* unknown : {"no activity has scene number", "no scene is registered as"})
+            EXPECT_EQ(e.text("text").find(unknown), std::string::npos) << e.text("text");
     EXPECT_TRUE(run.soundsAt(drop + run.frames(0.1)).empty());
 
     // Once the slot is open the next button works again.

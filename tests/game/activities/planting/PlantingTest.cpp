@@ -297,8 +297,7 @@ TEST(Planting, TheLastCropOpensThePopupOnce) {
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getPictureFile(), "levelupNumebrs/4.png");
     run.script("tap @levelUpMenu.csb/bg/next\nwait 1");
-    EXPECT_TRUE(isActivityBuilt(4) ? run.sceneBuilt("GamePlaySceneSpa")
-                                   : run.logged("activity 4 is not built yet"));
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneSpa"));
 }
 
 // Planting's girl keeps her eyes still, and its sound button sits at the top right.
@@ -357,8 +356,7 @@ TEST(Planting, PlaythroughFromTheHubReachesSpa) {
     ActivityRun run("GamePlaySceneSelection");
     run.playthrough("planting.script");
     EXPECT_EQ(hintsSeen(run, "planting.csb", hints()), hints());
-    EXPECT_TRUE(isActivityBuilt(4) ? run.sceneBuilt("GamePlaySceneSpa")
-                                   : run.logged("activity 4 is not built yet"));
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneSpa"));
 }
 
 } // namespace

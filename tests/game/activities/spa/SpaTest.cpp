@@ -316,10 +316,9 @@ TEST(Spa, TheSecondSetTakesTouchPointsAsTheyAre) {
     EXPECT_NEAR(run.spa()->foamScale(0), 1.0021f, 1e-3f) << "the first girl's foam is done and stays";
 }
 
-// Where a leaving button's press shows: the target scene built, or the frame's note that it is not.
+// Where a leaving button's press shows: the target scene built.
 int64_t leftFor(const SpaRun& run, const std::string& target) {
-    const int64_t built = run.harness.trace.frameOf("scene", "name", target);
-    return built >= 0 ? built : run.harness.trace.frameOf("log", "text", target + " is not built yet");
+    return run.harness.trace.frameOf("scene", "name", target);
 }
 
 TEST(Spa, TheNextButtonLeavesAtOnceAndHomeLeadsToTheHub) {
@@ -369,8 +368,7 @@ TEST(Spa, PlaythroughFromTheHubToTheNextActivity) {
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getPictureFile(), kLevelUpPicture);
     run.script(script.substr(next));
-    const bool madeUp = run.sceneBuilt("GamePlaySceneMakeUp") || run.logged("activity 5 is not built yet");
-    EXPECT_TRUE(madeUp) << "the popup's next button leads to make-up";
+    EXPECT_TRUE(run.sceneBuilt("GamePlaySceneMakeUp")) << "the popup's next button leads to make-up";
     for (const auto& e : run.harness.trace.of("log"))
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
 }
