@@ -84,7 +84,11 @@ function firstDifference(a, b) {
   return '';
 }
 
-const scripts = readdirSync(join(root, 'tests/playthroughs')).filter((f) => f.endsWith('.script')).sort();
+// Every activity's playthrough from the hub, and the launch to the hub; the whole-game script plays the same
+// scripts one after the other, so it would only double the run.
+const scripts = readdirSync(join(root, 'tests/playthroughs'))
+  .filter((f) => f.endsWith('.script') && f !== 'full-game.script')
+  .sort();
 for (const script of scripts) {
   test(`playthrough ${script} leaves the native player's trace in the browser`, async () => {
     const start = script === 'launch-to-hub.script' ? [] : ['--start', 'GamePlaySceneSelection'];
