@@ -1,88 +1,15 @@
-// The browser version in headless Chromium (Debian's), driven by puppeteer-core: the page is served by a
-// server this test starts on 127.0.0.1; the reference is the native player of the desktop build.
-//   node --test tests/web/browser.test.mjs    (LUMORA_WEB_PAGE: the built page, default build-web/web;
-//   LUMORA_PLAYER: the native player, default build/lumora)
-import { test, before, after } from 'node:test';
+// The browser version in headless Chromium against the native player of the desktop build (see
+// harness.mjs for what runs where).
+//   node --test tests/web/browser.test.mjs
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { useBrowser, nativeTrace, runToEnd, story, firstDifference, root, player } from './harness.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const page = resolve(process.env.LUMORA_WEB_PAGE || join(root, 'build-web/web'));
-const player = resolve(process.env.LUMORA_PLAYER || join(root, 'build/lumora'));
-const require = createRequire(process.env.LUMORA_NODE_MODULES ? join(process.env.LUMORA_NODE_MODULES, 'x.js') : import.meta.url);
-const puppeteer = require('puppeteer-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-let server, base, browser, profile;
-
-before(async () => {
-  server = createServer((req, res) => {
-    const file = join(page, new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\/$/, '/index.html'));
-    if (!file.startsWith(page) || !existsSync(file)) return res.writeHead(404).end();
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(readFileSync(file));
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  profile = mkdtempSync(join(tmpdir(), 'lumora-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--use-gl=angle', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, ignoreDefaultArgs: ['--enable-automation'] });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
-});
-
-// The native player's trace of a run, as JSON lines; `keep` names files of its folder (its shots) to
-// return as well.
-function nativeTrace(args, keep = []) {
-  const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
-  try {
-    const out = execFileSync(player, ['--headless', '--data-dir', join(data, 'data'), '--trace', '-', ...args],
-      { cwd: data, env: { ...process.env, LUMORA_PROMO_SERVER: '' }, maxBuffer: 1 << 28 });
-    const trace = out.toString().split('\n').filter((l) => l.startsWith('{'));
-    if (!keep.length) return trace;
-    return { trace, files: Object.fromEntries(keep.map((f) => [f, readFileSync(join(data, f))])) };
-  } finally {
-    rmSync(data, { recursive: true, force: true });
-  }
-}
-
-// A page in a fresh browser context (its own storage), with the given query.
-async function open(query, context) {
-  const ctx = context || (await browser.createBrowserContext());
-  const tab = await ctx.newPage();
-  tab.on('pageerror', (e) => console.error('page error:', e.message));
-  await tab.goto(base + '?' + query);
-  return { tab, ctx };
-}
-
-async function runToEnd(query, timeout = 240000) {
-  const { tab, ctx } = await open(query);
-  await tab.waitForFunction(() => window.lumora && window.lumora.exitStatus !== null, { timeout, polling: 200 });
-  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos }));
-  await ctx.close();
-  return result;
-}
-
-// Which GL the run drew with is the one line that tells the platforms apart.
-const story = (lines) => lines.filter((l) => !/"ev":"log","text":"renderer: /.test(l));
-// The first line where two traces part, for the failure message.
-function firstDifference(a, b) {
-  const n = Math.max(a.length, b.length);
-  for (let i = 0; i < n; ++i) if (a[i] !== b[i]) return `line ${i + 1}:\n  native:  ${a[i]}\n  browser: ${b[i]}`;
-  return '';
-}
+const web = useBrowser();
 
 // Every activity's playthrough from the hub, and the launch to the hub; the whole-game script plays the same
 // scripts one after the other, so it would only double the run.
@@ -142,7 +69,7 @@ async function openByHand(context, query = 'trace=hidden') {
     window.addEventListener('lumora-host', (e) => window.hostMessages.push(e.detail));
   });
   tab.on('pageerror', (e) => console.error('page error:', e.message));
-  await tab.goto(base + '?' + query);
+  await tab.goto(web.base + '?' + query);
   await tab.waitForSelector('#start', { visible: true });
   await tab.click('#start');
   return new Tab(tab);
@@ -158,7 +85,7 @@ test('played by hand: the launch reaches the main menu on time, taps reach the h
   writeFileSync(join(folder, 'hand.script'), script.join('\n') + '\n');
   const native = nativeTrace(['--script', join(folder, 'hand.script')]);
   rmSync(folder, { recursive: true, force: true });
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const tab = await openByHand(context);
   await tab.traced(/"name":"MainMenu","phase":"ready"/);
   // From the navigation to the first frame on the canvas (the tap on the start screen included).
@@ -212,18 +139,18 @@ test('a reload keeps what the game stored before it', async () => {
   const fresh = nativeTrace(['--seconds', '7']);
   assert.notDeepEqual(story(again), story(fresh), 'the stored settings change the next launch');
 
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const tab = await context.newPage();
   // Left while the game still runs, once the cake's last setting was written (the page stores after every
   // frame that wrote one, not only at the end).
   const cake = nativeTrace(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/cake.script')]);
   const lastSetting = cake.filter((l) => l.includes('"ev":"setting"')).length;
-  await tab.goto(base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1&seconds=3600');
+  await tab.goto(web.base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1&seconds=3600');
   await tab.waitForFunction((n) => window.lumora.trace.filter((l) => l.includes('"ev":"setting"')).length >= n,
     { timeout: 120000, polling: 20 }, lastSetting);
   await tab.waitForFunction(() => window.lumora.stored > 0 && !window.lumora.storing, { timeout: 10000, polling: 20 });
   assert.equal(await tab.evaluate(() => window.lumora.exitStatus), null, 'the game was still running');
-  await tab.goto(base + '?trace=hidden&headless=1&seconds=7');
+  await tab.goto(web.base + '?trace=hidden&headless=1&seconds=7');
   await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
   assert.equal(firstDifference(story(again), story(await tab.evaluate(() => window.lumora.trace))), '');
   await context.close();
@@ -231,9 +158,9 @@ test('a reload keeps what the game stored before it', async () => {
 
 test('the main menu drawn in the browser matches the native shot at the same game time', async () => {
   const native = nativeTrace(['--script', join(root, 'tests/playthroughs/launch-to-hub.script')], ['3-main-menu.png']);
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const tab = await context.newPage();
-  await tab.goto(base + '?script=launch-to-hub&headless=1&trace=hidden');
+  await tab.goto(web.base + '?script=launch-to-hub&headless=1&trace=hidden');
   await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
   const shot = await tab.evaluate(() => {
     const bytes = FS.readFile('/3-main-menu.png');
