@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { execFile } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
@@ -45,19 +45,26 @@ function png(width, height, [r, g, b]) {
     chunk('IEND', Buffer.alloc(0))]);
 }
 
-// The promotion server, answering each path as `routes` says (404 for any other); a `stall` route never
-// answers until the server is closed.
+// The promotion server, answering each path as `routes` says (404 for any other): `status` and `body`, or
+// `stall` (no answer until the server is closed), or `cutAfter` (the whole length announced, that many
+// bytes sent, then the connection closed). `hits` counts the requests of each path.
 async function promotionServer() {
   const routes = {};
+  const hits = {};
   const server = createServer((req, res) => {
-    const route = routes[new URL(req.url, 'http://127.0.0.1').pathname] || { status: 404 };
+    const path = new URL(req.url, 'http://127.0.0.1').pathname;
+    hits[path] = (hits[path] || 0) + 1;
+    const route = routes[path] || { status: 404 };
     res.setHeader('Access-Control-Allow-Origin', '*');
     if (route.stall) return;
-    res.writeHead(route.status || 200, { 'Content-Type': 'application/octet-stream' }).end(route.body || '');
+    const body = Buffer.from(route.body || '');
+    res.writeHead(route.status || 200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length });
+    if (route.cutAfter === undefined) return res.end(body);
+    res.write(body.subarray(0, route.cutAfter), () => res.destroy());
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const base = `http://127.0.0.1:${server.address().port}`;
-  return { base, routes, close: () => { server.closeAllConnections(); server.close(); } };
+  return { base, routes, hits, close: () => { server.closeAllConnections(); server.close(); } };
 }
 
 // The native player on the data folder `data`, paced to the wall clock as the page is; asynchronous, so
@@ -123,12 +130,21 @@ test('the launch fetches the promotion documents and shows the downloaded pictur
     assert.equal(opening(native), 1);
     assert.equal(opening(browser), 1);
 
-    // Reloaded, without a server: nothing is asked for (each launch starts the promotion afresh), and the
-    // picture is still in the data folder, read back from the browser's storage.
+    // A download cut off by the end of a page, as its temporary file would be left in the stored folder.
+    await tab.evaluate(() => new Promise((ok) => {
+      FS.writeFile('/data/adImage.png.part7', 'half a picture');
+      FS.syncfs(false, ok);
+    }));
+    // Reloaded, without a server: nothing is asked for (each launch starts the promotion afresh), the
+    // picture is still in the data folder, read back from the browser's storage, and the unfinished file
+    // is gone.
     await tab.goto(web.base + '?trace=hidden&seconds=1&headless=1');
     await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
-    assert.deepEqual(transfers(await tab.evaluate(() => window.lumora.trace)), []);
+    const again = await tab.evaluate(() => window.lumora.trace);
+    assert.deepEqual(transfers(again), []);
     assert.deepEqual(await readData(tab, 'adImage.png'), Array.from(picture));
+    assert.equal(await readData(tab, 'adImage.png.part7'), null);
+    assert.ok(again.some((l) => l.includes('removed 1 unfinished download file(s) of an earlier run')));
   } finally {
     await context.close();
     promo.close();
@@ -163,10 +179,89 @@ test('a missing picture and a server that stalls never hold up the child', async
     const key = await traced(tab, /"ev":"key","name":"back"/);
     const dialog = await traced(tab, /"timeline":"exitMenu.csb","node":"exitMenu","name":"exitIn"/);
     assert.equal(dialog.f, key.f);
-    // The game goes on while the exit document stalls, and the stalled request ends at its time limit.
-    await tab.waitForFunction((t) => window.lumora.time >= t, { timeout: 5000, polling: 20 }, key.t + 1);
+    // The dialog asks for the exit document again; while that stalls the game goes on at its pace.
+    const time = () => tab.evaluate(() => window.lumora.time);
+    const before = await time();
+    await new Promise((ok) => setTimeout(ok, 2000));
+    assert.ok((await time()) - before > 1, `game time ${before} s, 2 s later ${await time()} s`);
+    assert.equal(promo.hits[exitPath], 2);
+    // A stalled request ends at its time limit.
     const stalled = await traced(tab, new RegExp(`"ev":"http","url":"${promo.base}${exitPath}","error":`), 20000);
     assert.match(stalled.error, /timed out/);
+  } finally {
+    await context.close();
+    promo.close();
+  }
+});
+
+// What the page and the native player make of broken answers, one launch each: the transfers' trace lines
+// in order (a RegExp where the platforms word an error differently), and no picture left in the data folder, not
+// even a temporary file.
+test('broken answers end as errors and leave no file behind, as natively', async () => {
+  const promo = await promotionServer();
+  const start = `${promo.base}${startPath}`, picture = `${promo.base}/pro.png`;
+  const withPicture = { body: `a=on|b=off|u=2|l=5|s=1|ids=com.a.one|thumb=|pro=com.a.pro|img=${picture}` };
+  const faults = [
+    { what: 'a start document over the size cap', start: { body: 'a=on|' + 'x'.repeat(70000) },
+      expect: [`http ${start} body larger than 65536 bytes`] },
+    { what: 'a server error', start: { status: 500 }, expect: [`http ${start} 500`] },
+    { what: 'a picture that is not one', start: withPicture, picture: { body: '<html>Sign in</html>' },
+      expect: [`download ${picture} not a valid PNG picture: no PNG signature`, `http ${start} 200`] },
+    { what: 'a picture cut short', start: withPicture, picture: { body: png(64, 64, [1, 2, 3]), cutAfter: 40 },
+      expect: [new RegExp(`^download ${picture} \\D`), `http ${start} 200`] },
+  ];
+  const context = await web.browser.createBrowserContext();
+  try {
+    for (const f of faults) {
+      Object.assign(promo.routes, { [startPath]: f.start, '/pro.png': f.picture });
+      const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
+      const tab = await context.newPage();
+      const [native, browser] = await Promise.all([nativeRun(data, ['--promo-server', promo.base, '--seconds', '1.5']),
+        playToEnd(tab, `trace=hidden&seconds=1.5&promo-server=${encodeURIComponent(promo.base)}`)]);
+      const files = { native: readdirSync(data), browser: await tab.evaluate(() => FS.readdir('/data')) };
+      rmSync(data, { recursive: true, force: true });
+      for (const [name, lines] of [['native', native], ['browser', browser]]) {
+        const got = transfers(lines).filter((l) => !l.includes(exitPath)).sort();
+        const message = `${f.what}, ${name}: ${JSON.stringify(got)}`;
+        assert.equal(got.length, f.expect.length, message);
+        f.expect.forEach((e, i) => (e instanceof RegExp ? assert.match(got[i], e, message) : assert.equal(got[i], e, message)));
+        assert.deepEqual(files[name].filter((n) => n.includes('Image.png')), [], `${f.what}, ${name}: ${files[name]}`);
+      }
+      await tab.close();
+    }
+  } finally {
+    await context.close();
+    promo.close();
+  }
+});
+
+// A link cannot point the game at a server elsewhere: the page takes only a server on this machine or its
+// own origin. (The refused addresses are still this machine's, so a fault here sends nothing outside.)
+test('the page takes a promotion server only on this machine or its own origin', async () => {
+  const promo = await promotionServer();
+  const port = new URL(promo.base).port;
+  const own = web.base.replace(/\/$/, '');
+  const cases = [
+    [promo.base, promo.base],
+    [`http://localhost:${port}/some/path`, `http://localhost:${port}`],
+    [own, own],
+    [`http://0.0.0.0:${port}`, null],
+    [`http://127.0.0.1@0.0.0.0:${port}`, null],
+    [`ftp://127.0.0.1:${port}`, null],
+    ['not a url', null],
+  ];
+  const context = await web.browser.createBrowserContext();
+  try {
+    for (const [given, taken] of cases) {
+      const tab = await context.newPage();
+      await tab.goto(web.base + `?trace=hidden&headless=1&seconds=2&promo-server=${encodeURIComponent(given)}`);
+      await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
+      const lines = await tab.evaluate(() => window.lumora.trace);
+      const asked = [...new Set(events(lines).filter((e) => e.ev === 'http').map((e) => new URL(e.url).origin))];
+      assert.deepEqual(asked, taken ? [taken] : [], given);
+      assert.equal(lines.some((l) => l.includes('promotion: no server configured')), !taken, given);
+      await tab.close();
+    }
   } finally {
     await context.close();
     promo.close();

@@ -69,7 +69,8 @@ std::string errorFor(const WebTransfer& t, int ending) {
     case kAbortFlag:
         return "cancelled";
     default:
-        return "no answer (the server could not be reached or did not allow this page)";
+        // The browser tells no more: refused, unreachable, cut short, or not readable by this page (CORS).
+        return "the transfer failed (no answer, a broken one, or one this page may not read)";
     }
 }
 
