@@ -114,16 +114,22 @@ test('the launch fetches the promotion documents and shows the downloaded pictur
     const [native, browser] = await Promise.all([nativeRun(data, ['--promo-server', promo.base, '--seconds', '9']),
       playToEnd(tab, `trace=hidden&seconds=9&promo-server=${encodeURIComponent(promo.base)}`)]);
 
-    // The start document is asked for again by the main menu's panel.
+    // The same transfers on both platforms; the start document is asked for again by the main menu's panel.
+    // Both documents are asked for at once, so they may end in either order. When each ended depends on the
+    // network, so it is only shown.
     const expected = [
       `http ${promo.base}${exitPath} 200`, `http ${promo.base}${startPath} 200`,
       `download ${promo.base}/exit.png 200`, `download ${promo.base}/pro.png 200`, `http ${promo.base}${startPath} 200`,
     ];
-    // Both documents are asked for at once, so they may end in either order.
-    for (const [name, lines] of [['native', native], ['browser', browser]])
-      console.log(`${name}: ${events(lines).filter((e) => e.ev === 'http' || e.ev === 'download').map((e) => `${e.url.replace(promo.base, '')} ${e.t} s`).join(', ')}`);
+    const ended = (lines) => events(lines).filter((e) => e.ev === 'http' || e.ev === 'download')
+      .map((e) => `${e.url.replace(promo.base, '')} ${e.t} s`).join(', ');
+    console.log(`transfers ended, native: ${ended(native)}; browser: ${ended(browser)}`);
     assert.deepEqual(transfers(native).sort(), expected.sort());
     assert.deepEqual(transfers(browser).sort(), expected.sort());
+    // The documents, asked for when the splash is built, are answered through the frame loop: on a later frame.
+    const splash = events(browser).find((e) => e.ev === 'scene' && e.name === 'Splash' && e.phase === 'built');
+    const first = events(browser).find((e) => e.ev === 'http');
+    assert.ok(first.f > splash.f, `asked for on frame ${splash.f}, answered on frame ${first.f}`);
     // The picture in the data folder and the panel opening on it.
     assert.deepEqual(await readData(tab, 'adImage.png'), Array.from(picture));
     const opening = (lines) => events(lines).filter((e) => e.ev === 'anim' && e.name === 'adIncoming').length;
