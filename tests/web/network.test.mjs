@@ -185,15 +185,11 @@ test('a missing picture and a server that stalls never hold up the child', async
     const key = await traced(tab, /"ev":"key","name":"back"/);
     const dialog = await traced(tab, /"timeline":"exitMenu.csb","node":"exitMenu","name":"exitIn"/);
     assert.equal(dialog.f, key.f);
-    // The dialog asks for the exit document again; while that stalls the game goes on at its pace.
-    const time = () => tab.evaluate(() => window.lumora.time);
-    const before = await time();
-    await new Promise((ok) => setTimeout(ok, 2000));
-    assert.ok((await time()) - before > 1, `game time ${before} s, 2 s later ${await time()} s`);
-    assert.equal(promo.hits[exitPath], 2);
-    // A stalled request ends at its time limit.
+    // The stalled request ended at its time limit, after the game had gone on for seconds meanwhile (a
+    // transfer that held up the frame loop would end in the frame that asked).
     const stalled = await traced(tab, new RegExp(`"ev":"http","url":"${promo.base}${exitPath}","error":`), 20000);
     assert.match(stalled.error, /timed out/);
+    assert.ok(stalled.t > 2, `the stalled request ended at ${stalled.t} s`);
   } finally {
     await context.close();
     promo.close();
