@@ -12,10 +12,11 @@ namespace {
 
 // libcurl and its TLS stack are loaded with the first transfer: a run that asks nothing of the network
 // never maps them.
+// clang-format off
 #define CURL_FUNCTIONS(X)                                                                                    \
-    X(curl_global_init)                                                                                      \
-    X(curl_easy_init)                                                                                        \
-    X(curl_easy_setopt) X(curl_easy_perform) X(curl_easy_getinfo) X(curl_easy_strerror) X(curl_easy_cleanup)
+    X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_perform) X(curl_easy_getinfo)      \
+    X(curl_easy_strerror) X(curl_easy_cleanup)
+// clang-format on
 struct CurlApi {
     LUMORA_LIBRARY_TABLE(CURL_FUNCTIONS)
 };
