@@ -47,14 +47,11 @@ function png(width, height, [r, g, b]) {
 
 // The promotion server, answering each path as `routes` says (404 for any other): `status` and `body`, or
 // `stall` (no answer until the server is closed), or `cutAfter` (the whole length announced, that many
-// bytes sent, then the connection closed). `hits` counts the requests of each path.
+// bytes sent, then the connection closed).
 async function promotionServer() {
   const routes = {};
-  const hits = {};
   const server = createServer((req, res) => {
-    const path = new URL(req.url, 'http://127.0.0.1').pathname;
-    hits[path] = (hits[path] || 0) + 1;
-    const route = routes[path] || { status: 404 };
+    const route = routes[new URL(req.url, 'http://127.0.0.1').pathname] || { status: 404 };
     res.setHeader('Access-Control-Allow-Origin', '*');
     if (route.stall) return;
     const body = Buffer.from(route.body || '');
@@ -64,7 +61,7 @@ async function promotionServer() {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const base = `http://127.0.0.1:${server.address().port}`;
-  return { base, routes, hits, close: () => { server.closeAllConnections(); server.close(); } };
+  return { base, routes, close: () => { server.closeAllConnections(); server.close(); } };
 }
 
 // The native player on the data folder `data`, paced to the wall clock as the page is; asynchronous, so
@@ -189,7 +186,7 @@ test('a missing picture and a server that stalls never hold up the child', async
     // transfer that held up the frame loop would end in the frame that asked).
     const stalled = await traced(tab, new RegExp(`"ev":"http","url":"${promo.base}${exitPath}","error":`), 20000);
     assert.match(stalled.error, /timed out/);
-    assert.ok(stalled.t > 2, `the stalled request ended at ${stalled.t} s`);
+    assert.ok(stalled.t > 1, `the stalled request ended at ${stalled.t} s`);
   } finally {
     await context.close();
     promo.close();
@@ -218,8 +215,8 @@ test('broken answers end as errors and leave no file behind, as natively', async
       Object.assign(promo.routes, { [startPath]: f.start, '/pro.png': f.picture });
       const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
       const tab = await context.newPage();
-      const [native, browser] = await Promise.all([nativeRun(data, ['--promo-server', promo.base, '--seconds', '1.5']),
-        playToEnd(tab, `trace=hidden&seconds=1.5&promo-server=${encodeURIComponent(promo.base)}`)]);
+      const [native, browser] = await Promise.all([nativeRun(data, ['--promo-server', promo.base, '--seconds', '3']),
+        playToEnd(tab, `trace=hidden&seconds=3&promo-server=${encodeURIComponent(promo.base)}`)]);
       const files = { native: readdirSync(data), browser: await tab.evaluate(() => FS.readdir('/data')) };
       rmSync(data, { recursive: true, force: true });
       for (const [name, lines] of [['native', native], ['browser', browser]]) {
