@@ -45,7 +45,8 @@ function png(width, height, [r, g, b]) {
     chunk('IEND', Buffer.alloc(0))]);
 }
 
-// The promotion server, answering each path as `routes` says (404 for any other): `status` and `body`, or
+// The promotion server, answering each path as `routes` says (404 for any other): `status`, `body` and
+// `location`, or
 // `stall` (no answer until the server is closed), or `cutAfter` (the whole length announced, that many
 // bytes sent, then the connection closed).
 async function promotionServer() {
@@ -55,7 +56,8 @@ async function promotionServer() {
     res.setHeader('Access-Control-Allow-Origin', '*');
     if (route.stall) return;
     const body = Buffer.from(route.body || '');
-    res.writeHead(route.status || 200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length });
+    res.writeHead(route.status || 200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length,
+      ...(route.location && { Location: route.location }) });
     if (route.cutAfter === undefined) return res.end(body);
     res.write(body.subarray(0, route.cutAfter), () => res.destroy());
   });
@@ -204,6 +206,9 @@ test('broken answers end as errors and leave no file behind, as natively', async
     { what: 'a start document over the size cap', start: { body: 'a=on|' + 'x'.repeat(70000) },
       expect: [`http ${start} body larger than 65536 bytes`] },
     { what: 'a server error', start: { status: 500 }, expect: [`http ${start} 500`] },
+    // Never followed; the browser hides a redirect's status, so there it ends as an error.
+    { what: 'a redirect', start: { status: 302, location: '/elsewhere' }, elsewhere: withPicture,
+      expect: [new RegExp(`^http ${start} (302|redirected; redirects are not followed)$`)] },
     { what: 'a picture that is not one', start: withPicture, picture: { body: '<html>Sign in</html>' },
       expect: [`download ${picture} not a valid PNG picture: no PNG signature`, `http ${start} 200`] },
     { what: 'a picture cut short', start: withPicture, picture: { body: png(64, 64, [1, 2, 3]), cutAfter: 40 },
@@ -212,7 +217,7 @@ test('broken answers end as errors and leave no file behind, as natively', async
   const context = await web.browser.createBrowserContext();
   try {
     for (const f of faults) {
-      Object.assign(promo.routes, { [startPath]: f.start, '/pro.png': f.picture });
+      Object.assign(promo.routes, { [startPath]: f.start, '/pro.png': f.picture, '/elsewhere': f.elsewhere });
       const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
       const tab = await context.newPage();
       const [native, browser] = await Promise.all([nativeRun(data, ['--promo-server', promo.base, '--seconds', '3']),
