@@ -83,9 +83,8 @@ struct Batch {
 
 void startNextUnit(const std::shared_ptr<Batch>& batch);
 
-// The outcome of one unit is reported, and the next one started.
+// The outcome of one unit is reported (to a downloader still there), and the next one started.
 void unitEnded(const std::shared_ptr<Batch>& batch, const DownloadUnit& unit, const UnitOutcome& outcome) {
-    if (batch->abort->load()) return;
     batch->allGood = batch->allGood && outcome.error.empty();
     batch->post([unit, outcome](Downloader::Core& core) {
         traceTransfer("download", unit.srcUrl, outcome.status,
