@@ -74,7 +74,8 @@ std::string errorFor(const WebTransfer& t, int ending) {
     }
 }
 
-// Starts the browser's fetch of `url`; every step of it is reported to the functions below under `id`.
+// Starts the browser's fetch of `url`; every step of it is reported to the functions below under `id`, its
+// end with one of the Ending numbers.
 // The body is JavaScript, kept out of the formatter's way.
 // clang-format off
 EM_JS(void, lumora_fetch_start, (int id, const char* address, double connectMs, double totalMs), {
