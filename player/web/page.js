@@ -1,8 +1,8 @@
 // The page around the player: turns the address's query into the player's command line, feeds it the
 // canvas's input and the browser's audio, keeps its data folder in the browser's storage, collects the
-// trace, and shows the start and end screens.
+// trace, hands the host bridge to the page's host app (host.js), and shows the start and end screens.
 //   ?script=NAME   run tests/playthroughs/NAME(.script) (preloaded)     ?trace=1   trace as JSON lines
-//   ?start=SCENE   start scene            ?host=silent   the silent host  ?seconds=S  stop after S seconds
+//   ?start=SCENE   start scene            ?host=silent   no host app (nothing answers)  ?seconds=S  stop after S seconds
 //   ?headless=1    no pacing: frames as fast as they go, drawn only for a shot (as the headless player)
 'use strict';
 (function () {
@@ -105,19 +105,24 @@
     });
   }
 
-  // "savePhoto": the picture the game left in its data folder, offered as a download (the gallery here).
-  function offerPhoto() {
-    let bytes;
-    try { bytes = FS.readFile('/data/GalleryImageName.png'); } catch (e) { return; }
-    const name = `lumora-photo-${state.photos.length + 1}.png`;
-    state.photos.push({ name, bytes: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-    link.download = name;
-    link.click();
+  // The host app: host.js's, or none for the silent host (which never answers).
+  const clock = { time: 0, width: 0, height: 0 };
+  const heard = (direction, json) => window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json } }));
+  let receiving = false, answersInReceive = [];
+  function deliver(json) {
+    if (state.exitStatus !== null || state.ending) return;
+    // An answer given while the game is sending waits for the end of the frame, as the game expects.
+    if (receiving) { answersInReceive.push(json); return; }
+    Module.ccall('lumora_host_deliver', null, ['string'], [json]);
+    heard('in', json);
   }
+  const host = params.get('host') === 'silent' ? null : window.createLumoraHost({
+    deliver, clock, dataDir: '/data', view: $('host'),
+    readFile(path) { try { return FS.readFile(path); } catch (e) { return null; } },
+  });
+  state.photos = (host && host.photos) || [];
 
-  // The end: the data folder stored for good, then the end screen.
+  // The end: the data folder stored for good, then the end screen over everything.
   function ended(status) {
     if (state.ending) return;
     state.ending = true;
@@ -125,6 +130,7 @@
       state.exitStatus = status;
       $('ended').hidden = false;
       canvas.hidden = true;
+      $('host').hidden = true;
     });
   }
 
@@ -153,10 +159,20 @@
     onRuntimeInitialized() { $('loading').hidden = true; },
     onGameTime(t) { state.time = t; },
     // The host bridge, as the page sees it: every message the game sends the host app ('out') and every
-    // answer of the simulated host ('in') is a `lumora-host` event on the window.
-    onHostMessage(direction, json) {
-      window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json } }));
-      if (direction === 'out' && /"calling_method_name"\s*:\s*"savePhoto"/.test(json)) offerPhoto();
+    // answer of the host ('in') is also a `lumora-host` event on the window.
+    onHostMessage(json, reported) {
+      Object.assign(clock, reported);
+      receiving = true;
+      try { if (host) host.receive(json); } finally { receiving = false; }
+      heard('out', json);
+    },
+    onGameFrame(reported) {
+      Object.assign(clock, reported);
+      state.time = clock.time;
+      const waiting = answersInReceive;
+      answersInReceive = [];
+      waiting.forEach(deliver);
+      if (host) host.frame();
     },
     onFirstFrame() { state.firstFrameMs = performance.now(); },
     onRunEnded: ended,
