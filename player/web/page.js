@@ -107,7 +107,7 @@
 
   // The host app: host.js's, or none for the silent host (which never answers).
   const clock = { time: 0, width: 0, height: 0 };
-  const heard = (direction, json) => window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json } }));
+  const heard = (direction, json) => window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json, time: clock.time } }));
   let receiving = false, answersInReceive = [];
   function deliver(json) {
     if (state.exitStatus !== null || state.ending) return;
@@ -159,7 +159,7 @@
     onRuntimeInitialized() { $('loading').hidden = true; },
     onGameTime(t) { state.time = t; },
     // The host bridge, as the page sees it: every message the game sends the host app ('out') and every
-    // answer of the host ('in') is also a `lumora-host` event on the window.
+    // answer of the host ('in') is also a `lumora-host` event on the window, with the game time.
     onHostMessage(json, reported) {
       Object.assign(clock, reported);
       receiving = true;
