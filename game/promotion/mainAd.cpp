@@ -195,11 +195,17 @@ void mainAd::applyPrivacyButtonRule() {
 void mainAd::dismissPicture(bool openStore) {
     disableSceneTouch();
     playPanel(a::kAdOutGoing);
-    later(kGateDelaySeconds, [this, openStore] {
-        enableSceneTouch();
+    reopenAfter(kGateDelaySeconds, [this, openStore] {
         open_ = false;
         if (openStore) openStorePage(promotionAppId_);
         setAdShowing(false);
+    });
+}
+
+void mainAd::reopenAfter(double seconds, std::function<void()> between) {
+    later(seconds, [this, between = std::move(between)] {
+        enableSceneTouch();
+        if (between) between();
         setHostMenuEnabled(true);
     });
 }
@@ -209,11 +215,7 @@ void mainAd::closePrivacyPanel() {
     applyPrivacyButtonRule();
     modalLink_->setVisible(false);
     playPanel(a::kPolicyOutGoing);
-    later(kGateDelaySeconds, [this] {
-        enableSceneTouch();
-        setAdShowing(false);
-        setHostMenuEnabled(true);
-    });
+    reopenAfter(kGateDelaySeconds, [this] { setAdShowing(false); });
 }
 
 bool mainAd::touchBegan(rt::Vec2 world) {
@@ -241,10 +243,7 @@ bool mainAd::handleTouch(rt::Vec2 world) {
                 openStorePage(newAppIds_[thumbIndex_]);
             else
                 rt::log("new apps: no app id for thumbnail %d", thumbIndex_);
-            later(kGateDelaySeconds, [this] {
-                enableSceneTouch();
-                setHostMenuEnabled(true);
-            });
+            reopenAfter(kGateDelaySeconds);
             return true;
         }
         if (hits(privacyBtn_, world) && privacyBtn_->isVisible()) {
@@ -253,22 +252,11 @@ bool mainAd::handleTouch(rt::Vec2 world) {
             modalLink_->setVisible(true);
             playPanel(a::kPolicyInComing);
             setAdShowing(true);
-            later(kGateDelaySeconds, [this] {
-                enableSceneTouch();
-                setHostMenuEnabled(true);
-            });
+            reopenAfter(kGateDelaySeconds);
             return true;
         }
         if ((hits(modalCross_, world) || hits(modalOk_, world)) && !privacyBtn_->isVisible()) {
-            disableSceneTouch();
-            applyPrivacyButtonRule();
-            modalLink_->setVisible(false);
-            playPanel(a::kPolicyOutGoing);
-            later(kGateDelaySeconds, [this] {
-                enableSceneTouch();
-                setAdShowing(false);
-                setHostMenuEnabled(true);
-            });
+            closePrivacyPanel();
             return true;
         }
         if (hits(modalLink_, world) && !privacyBtn_->isVisible() && modalLink_->isVisible()) {
@@ -279,10 +267,7 @@ bool mainAd::handleTouch(rt::Vec2 world) {
             Promotion::instance()->openPrivacyPage();
             playPanel(a::kPolicyOutGoing);
             applyPrivacyButtonRule();
-            later(kLinkGateSeconds, [this] {
-                enableSceneTouch();
-                setHostMenuEnabled(true);
-            });
+            reopenAfter(kLinkGateSeconds);
             return true;
         }
     }
@@ -296,10 +281,7 @@ void mainAd::dismissDialog() {
     SendMessageWithParams("hideAd");
     if (rt::Node* layer = hostLayer()) layer->setScaleY(1.0f);
     playDialog(exitMenuAssets::kOut);
-    later(kGateDelaySeconds, [this] {
-        enableSceneTouch();
-        setHostMenuEnabled(true);
-    });
+    reopenAfter(kGateDelaySeconds);
 }
 
 void mainAd::onBackKey() {
@@ -335,9 +317,6 @@ void mainAd::onBackKey() {
             if (rt::Node* layer = hostLayer()) layer->setScaleY(1.0f);
         }
         playDialog(exitMenuAssets::kOut);
-        later(kGateDelaySeconds, [this] {
-            enableSceneTouch();
-            setHostMenuEnabled(true);
-        });
+        reopenAfter(kGateDelaySeconds);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "promotion/exitMenu.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ private:
     // The promotion picture goes; the store page of its app opens when `openStore`.
     void dismissPicture(bool openStore);
     void closePrivacyPanel();
+    // After `seconds` the menu below takes touches again and the host's menu is back; `between` runs in
+    // between.
+    void reopenAfter(double seconds, std::function<void()> between = {});
     // The touch tests in their order; returns whether one acted.
     bool handleTouch(rt::Vec2 world);
     void setAdShowing(bool on);
