@@ -65,13 +65,13 @@ export function nativeTrace(args, keep = [], env = {}) {
 }
 
 // A page in a fresh browser context (its own storage) unless one is given, with the given query;
-// `setup` runs in the page before any of its own scripts.
-export async function open(query, context, setup) {
+// `setup` runs in the page before any of its own scripts; `path` is the page's below the server's root.
+export async function open(query, context, setup, path = '') {
   const ctx = context || (await web.browser.createBrowserContext());
   const tab = await ctx.newPage();
   tab.on('pageerror', (e) => console.error('page error:', e.message));
   if (setup) await tab.evaluateOnNewDocument(setup);
-  await tab.goto(web.base + '?' + query);
+  await tab.goto(web.base + path + '?' + query);
   return { tab, ctx };
 }
 
@@ -86,9 +86,9 @@ export function endScreen(tab) {
 }
 
 // Opens the page and waits for the game to end; its trace, exit status, the photos it offered and its end
-// screen. `options.context` and `options.setup` as for open().
+// screen. `options.context`, `options.setup` and `options.path` as for open().
 export async function runToEnd(query, timeout = 240000, options = {}) {
-  const { tab, ctx } = await open(query, options.context, options.setup);
+  const { tab, ctx } = await open(query, options.context, options.setup, options.path);
   await tab.waitForFunction(() => window.lumora && window.lumora.exitStatus !== null, { timeout, polling: 200 });
   const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos, host: window.hostMessages }));
   result.endScreen = await endScreen(tab);

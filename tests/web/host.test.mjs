@@ -8,7 +8,22 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { useBrowser, nativeTrace, runToEnd, story, firstDifference, root, recordHostMessages } from './harness.mjs';
 
-const web = useBrowser();
+// Under /studio/ the same page with a studio's own host app in place of host.js, which acknowledges every
+// message the moment it hears it (inside its receive).
+const studioHost = `window.createLumoraHost = (game) => ({
+  receive(json) { game.deliver(JSON.stringify({ calling_method_name: 'heard', calling_method_params: JSON.parse(json) })); },
+  frame() {},
+});`;
+const web = useBrowser({
+  serve(req, res) {
+    if (new URL(req.url, 'http://127.0.0.1').pathname === '/studio/host.js') {
+      res.writeHead(200, { 'Content-Type': 'text/javascript' }).end(studioHost);
+      return true;
+    }
+    if (req.url.startsWith('/studio/')) req.url = req.url.slice('/studio'.length); // the page's own files
+    return false;
+  },
+});
 const name = (json) => JSON.parse(json).calling_method_name;
 
 test('the ad break of the overlay demo: the page\'s host answers as --host desktop, and ?host=silent as --host silent', async () => {
@@ -109,4 +124,19 @@ test('the page\'s host on its own: answers due on the game\'s clock, the banner 
     [134, 'savePhoto', '', true, false],
   ]);
   assert.equal(steps.bannerHeight, '12.5%');
+});
+
+test('a studio\'s own host app in place of the page\'s: answers given at once reach the game at the end of the frame', async () => {
+  const run = await runToEnd('start=OverlayDemo&seconds=3&trace=hidden&headless=1', 60000, { path: 'studio/' });
+  const lines = run.trace.map((l) => JSON.parse(l));
+  const sent = lines.filter((e) => e.ev === 'host_out');
+  const answers = lines.filter((e) => e.ev === 'host_in');
+  assert.ok(sent.length >= 5, 'the demo talks to its host');
+  // Each acknowledged, in order, in the frame it was sent in (or the first frame, for what the launch sent)...
+  assert.deepEqual(answers.map((e) => JSON.parse(e.json).calling_method_params), sent.map((e) => JSON.parse(e.json)));
+  assert.deepEqual(answers.map((e) => e.f), sent.map((e) => Math.max(e.f, 1)));
+  // ...after everything else the game did in that frame: never inside the game's own sending.
+  lines.forEach((e, i) => {
+    if (e.ev === 'host_in') assert.ok(lines.slice(i + 1).every((later) => later.ev === 'host_in' || later.f > e.f), JSON.stringify(e));
+  });
 });
