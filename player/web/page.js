@@ -2,7 +2,8 @@
 // canvas's input and the browser's audio, keeps its data folder in the browser's storage, collects the
 // trace, hands the host bridge to the page's host app (host.js), and shows the start and end screens.
 //   ?script=NAME   run tests/playthroughs/NAME(.script) (preloaded)     ?trace=1   trace as JSON lines
-//   ?start=SCENE   start scene            ?host=silent   no host app (nothing answers)  ?seconds=S  stop after S seconds
+//   ?start=SCENE   start scene            ?seconds=S  stop after S seconds
+//   ?host=silent   no host app: nothing answers (as the player's silent host)
 //   ?headless=1    no pacing: frames as fast as they go, drawn only for a shot (as the headless player)
 'use strict';
 (function () {
@@ -37,9 +38,11 @@
   window.addEventListener('keydown', (e) => {
     if (e.key === 'Escape' || e.key === 'Backspace') { back(); e.preventDefault(); }
   });
-  // The browser's back button: one page of history of our own, put back each time it is taken.
-  history.pushState({ lumora: true }, '');
-  window.addEventListener('popstate', () => { back(); history.pushState({ lumora: true }, ''); });
+  // The browser's back button: one page of history of our own, put back each time it is taken. It is first
+  // added on the start tap where there is one: Chromium's back button passes over history entries that a
+  // page adds without a gesture of the user's.
+  const catchBackButton = () => history.pushState({ lumora: true }, '');
+  window.addEventListener('popstate', () => { back(); catchBackButton(); });
 
   const audio = {
     context: null, buffers: new Map(), effects: new Map(), music: null, musicGain: null, volume: 1, started: 0,
@@ -202,9 +205,9 @@
   }
   // Browsers keep sound off until a gesture on the page: a played game asks for one first; a script or a
   // headless run starts at once (its sounds are traced all the same).
-  if (script || params.get('headless') === '1') load();
+  if (script || params.get('headless') === '1') { catchBackButton(); load(); }
   else {
     $('start').hidden = false;
-    $('start').addEventListener('click', () => { $('start').hidden = true; audio.start(); load(); }, { once: true });
+    $('start').addEventListener('click', () => { $('start').hidden = true; catchBackButton(); audio.start(); load(); }, { once: true });
   }
 })();
