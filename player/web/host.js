@@ -74,6 +74,8 @@ window.createLumoraHost = function (game) {
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
     link.download = name;
     link.click();
+    // The picture is let go once the browser has surely taken it.
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   const messages = {
@@ -115,7 +117,6 @@ window.createLumoraHost = function (game) {
       pending = pending.filter((p) => p.due > now + sameTime);
       for (const p of due) p.answer();
       show(); // the frame may have changed its size
-
     },
   };
 };
