@@ -2,8 +2,7 @@
 // canvas's input and the browser's audio, keeps its data folder in the browser's storage, collects the
 // trace, hands the host bridge to the page's host app (host.js), and shows the start and end screens.
 //   ?script=NAME   run tests/playthroughs/NAME(.script) (preloaded)     ?trace=1   trace as JSON lines
-//   ?start=SCENE   start scene            ?seconds=S  stop after S seconds
-//   ?host=silent   no host app: nothing answers (as the player's silent host)
+//   ?start=SCENE   start scene            ?host=silent   the silent host  ?seconds=S  stop after S seconds
 //   ?headless=1    no pacing: frames as fast as they go, drawn only for a shot (as the headless player)
 'use strict';
 (function () {
