@@ -5,7 +5,7 @@
 import { before, after } from 'node:test';
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -64,22 +64,65 @@ export function nativeTrace(args, keep = [], env = {}) {
   }
 }
 
-// A page in a fresh browser context (its own storage) unless one is given, with the given query.
-export async function open(query, context) {
+// A page in a fresh browser context (its own storage) unless one is given, with the given query;
+// `setup` runs in the page before any of its own scripts; `path` is the page's below the server's root.
+export async function open(query, context, setup, path = '') {
   const ctx = context || (await web.browser.createBrowserContext());
   const tab = await ctx.newPage();
   tab.on('pageerror', (e) => console.error('page error:', e.message));
-  await tab.goto(web.base + '?' + query);
+  if (setup) await tab.evaluateOnNewDocument(setup);
+  await tab.goto(web.base + path + '?' + query);
   return { tab, ctx };
 }
 
-// Opens the page and waits for the game to end; its trace, exit status and the photos it offered.
-export async function runToEnd(query, timeout = 240000) {
-  const { tab, ctx } = await open(query);
+// What a person sees once the game has ended: whether the end screen is on top in the middle of the page
+// with its text, and whether the canvas is hidden.
+export function endScreen(tab) {
+  return tab.evaluate(() => {
+    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    const canvas = document.getElementById('canvas');
+    return { onTop: top ? top.id : null, text: top ? top.innerText : '', canvasShown: canvas.getBoundingClientRect().width > 0 };
+  });
+}
+
+// Opens the page and waits for the game to end; its trace, exit status, the photos it offered and its end
+// screen. `options.context`, `options.setup` and `options.path` as for open().
+export async function runToEnd(query, timeout = 240000, options = {}) {
+  const { tab, ctx } = await open(query, options.context, options.setup, options.path);
   await tab.waitForFunction(() => window.lumora && window.lumora.exitStatus !== null, { timeout, polling: 200 });
-  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos }));
-  await ctx.close();
+  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos, host: window.hostMessages }));
+  result.endScreen = await endScreen(tab);
+  if (!options.context) await ctx.close();
   return result;
+}
+
+// For open()'s `setup`: every host message the page passes on (`lumora-host` events), with whether the
+// host app's banner and interstitial are shown once the host has taken it, as `window.hostMessages`.
+export function recordHostMessages() {
+  window.hostMessages = [];
+  const shown = (view) => {
+    const v = document.querySelector('#host .lumora-' + view);
+    return !!v && getComputedStyle(v).display !== 'none';
+  };
+  window.addEventListener('lumora-host', (e) =>
+    window.hostMessages.push({ ...e.detail, banner: shown('banner'), interstitial: shown('interstitial') }));
+}
+
+// Where the tests leave the screenshots they take, for a person to look at.
+export const shots = resolve(page, '../shots');
+mkdirSync(shots, { recursive: true });
+
+// A screenshot of the tab, kept as shots/NAME.png; the colours at the given points (CSS pixels, origin
+// top left) as [r, g, b].
+export async function screenshot(tab, name, points) {
+  const png = await tab.screenshot({ path: join(shots, name + '.png') });
+  return tab.evaluate(async (b64, points) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    return points.map(([x, y]) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+  }, Buffer.from(png).toString('base64'), points);
 }
 
 // The trace without the one line that tells the platforms apart: which GL the run drew with.
