@@ -4,6 +4,7 @@
 //   ?script=NAME   run tests/playthroughs/NAME(.script) (preloaded)     ?trace=1   trace as JSON lines
 //   ?start=SCENE   start scene            ?host=silent   the silent host  ?seconds=S  stop after S seconds
 //   ?headless=1    no pacing: frames as fast as they go, drawn only for a shot (as the headless player)
+//   ?promo-server=URL  the promotion server, for testing: only one on this machine or the page's own origin
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -17,6 +18,18 @@
   for (const name of ['start', 'host', 'seconds'])
     if (params.get(name)) args.push('--' + name, params.get(name));
   if (params.get('headless') === '1') args.push('--headless');
+  // A link must not be able to point the game at a server of its choosing: only a server on this machine
+  // (a loopback address or localhost) or the page's own origin is taken, and only its origin (scheme, host
+  // and port) is passed on.
+  const promoServer = params.get('promo-server');
+  if (promoServer) {
+    let url = null;
+    try { url = new URL(promoServer); } catch (e) { /* not a URL */ }
+    const local = url && /^https?:$/.test(url.protocol) &&
+      (/^127\.\d+\.\d+\.\d+$/.test(url.hostname) || ['localhost', '[::1]'].includes(url.hostname) || url.origin === location.origin);
+    if (local) args.push('--promo-server', url.origin);
+    else console.warn(`lumora: promotion server ${promoServer} refused: only a loopback address, localhost or this page's origin`);
+  }
 
   // What the tests and a tester read: the trace lines, the first frame's time, the exit status.
   const state = (window.lumora = { trace: [], firstFrameMs: null, exitStatus: null, time: 0, stored: 0, photos: [] });

@@ -74,7 +74,7 @@ FetchResult CurlTransport::fetch(const FetchOptions& options, const ChunkSink& s
         result.error = "cannot start a transfer";
         return result;
     }
-    TransferState state{&sink, &progress, options.abort};
+    TransferState state{&sink, &progress, options.abort.get()};
     char errorText[CURL_ERROR_SIZE] = {};
     api->curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
     api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -106,8 +106,8 @@ FetchResult CurlTransport::fetch(const FetchOptions& options, const ChunkSink& s
     return result;
 }
 
-std::shared_ptr<NetTransport> defaultNetTransport() {
-    static std::shared_ptr<NetTransport> transport = std::make_shared<CurlTransport>();
+std::shared_ptr<AsyncTransport> defaultNetTransport() {
+    static std::shared_ptr<AsyncTransport> transport = std::make_shared<CurlTransport>();
     return transport;
 }
 
