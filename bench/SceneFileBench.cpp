@@ -160,15 +160,16 @@ void BM_PicturesOfLargestScene(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const auto& path : paths) {
-            rt::Image image;
+            std::optional<std::string> png = rt::FileUtils::readFile(path);
+            int width = 0, height = 0;
             std::string error;
-            if (!rt::readPng(path, image, error)) continue;
-            rt::premultiplyAlpha(image);
-            if (upload) {
-                rt::Texture texture(path, path, image.width, image.height, std::move(image.rgba));
+            if (!png || !rt::readPngSize(*png, width, height, error)) continue;
+            rt::Texture texture(path, path, width, height, std::move(*png));
+            // Asking the opacity decodes the picture; the GL name decodes and uploads it.
+            if (upload)
                 benchmark::DoNotOptimize(texture.glName());
-            }
-            benchmark::DoNotOptimize(image.rgba.data());
+            else
+                benchmark::DoNotOptimize(texture.isOpaque());
         }
     }
     state.SetLabel(label);

@@ -67,10 +67,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
 
     // A new run starts with no host-message handlers, as a new process would.
     NDKHelper::resetForNewRun();
-    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent", config_.dataDir);
-    rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
-    rt::Renderer::instance().setOverlay(
-        [this](rt::RenderQueue& queue, rt::Size design) { host_->draw(queue, design); });
+    attachHost();
     if (config_.promoServer.empty()) {
         const char* env = std::getenv("LUMORA_PROMO_SERVER");
         config_.promoServer = env && *env ? env : PromotionConfig::buildDefaults().serverBase;

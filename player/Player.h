@@ -74,7 +74,8 @@ public:
     std::optional<int> exitStatus() const { return exitStatus_; }
     const PlayerConfig& config() const { return config_; }
     double time() const;
-    // The simulated host app (banner and interstitial state for the frame renderer, saved photos).
+    // The simulated host app of the desktop player (banner and interstitial state for the frame renderer,
+    // saved photos). In the browser the host app is the page's.
     SimulatedHost& host() { return *host_; }
 
     static std::string defaultDataDir();
@@ -84,6 +85,8 @@ private:
     // at the end of the run, whatever the platform does then (the page shows its end screen).
     void attachPlatform();
     void detachPlatform();
+    // The platform's host app: the transport of the host channel, and whatever the host shows.
+    void attachHost();
     // Waits for the wall-clock time of the next frame.
     void pace();
 

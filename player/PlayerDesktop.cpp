@@ -9,6 +9,7 @@
 #include "desktop/SdlMixerAudio.h"
 #include "desktop/SdlWindow.h"
 #include "platform/Director.h"
+#include "platform/HostChannel.h"
 #include "render/Renderer.h"
 
 #include <chrono>
@@ -53,6 +54,14 @@ void Player::detachPlatform() {}
 
 bool Player::hasWindow() const {
     return window_ != nullptr;
+}
+
+// The simulated host app in the process: it answers on the game's clock and draws its views over the frame.
+void Player::attachHost() {
+    host_ = std::make_unique<SimulatedHost>(config_.hostMode != "silent", config_.dataDir);
+    rt::HostChannel::instance().setTransport([this](const std::string& json) { host_->receive(json); });
+    rt::Renderer::instance().setOverlay(
+        [this](rt::RenderQueue& queue, rt::Size design) { host_->draw(queue, design); });
 }
 
 void Player::attachPlatform() {

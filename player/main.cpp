@@ -133,7 +133,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The monkey plays as fast as the machine goes, with nobody watching.
-    options.config.headless = options.monkeySeed || options.headless.value_or(!Player::windowAvailable());
+    // The display is looked for only when neither was asked for: it loads SDL and talks to the display.
+    options.config.headless =
+        options.monkeySeed || (options.headless ? *options.headless : !Player::windowAvailable());
     // Headless, nobody sees a frame but a shot or a capture: draw those only.
     options.config.drawOnDemand = options.config.headless;
 

@@ -1,14 +1,16 @@
 // The browser side of the player: the page's canvas and the browser's audio; frames are paced by the
 // browser (its animation frames, at the game's frame rate) or, headless, run as fast as they go with the
 // page kept responsive. The data folder lives in the browser's storage, written back after every frame
-// that changed a setting.
+// that changed a setting. The host app is the page's (host.js): it hears each host message with the game
+// time it was sent at, hears the game time at the end of every frame, and answers through
+// lumora_host_deliver.
 #include "Player.h"
 
-#include "SimulatedHost.h"
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
 #include "core/Trace.h"
 #include "platform/Director.h"
+#include "platform/HostChannel.h"
 #include "render/Renderer.h"
 #include "web/WebAudio.h"
 #include "web/WebCanvas.h"
@@ -18,6 +20,7 @@
 namespace {
 
 rt::WebCanvas* canvas = nullptr; // owned by the renderer
+Player* running = nullptr;       // the run the page's host answers
 bool settingsChanged = false;
 int yieldCountdown = 0;
 
@@ -41,10 +44,27 @@ EM_JS(void, lumora_store_data, (), {
     if (Module.lumoraStoreData) Module.lumoraStoreData();
 });
 
-// A message of the host bridge, for the page: `out` from the game to the host app, else the host's answer.
-EM_JS(void, lumora_host_message, (int out, const char* json), {
-    if (Module.onHostMessage) Module.onHostMessage(out ? 'out' : 'in', UTF8ToString(json));
+// The game's message to the host app, sent at game time `time` in a frame of `width` x `height` pixels.
+EM_JS(void, lumora_host_send, (const char* json, double time, double width, double height), {
+    if (Module.onHostMessage) Module.onHostMessage(UTF8ToString(json), {time, width, height});
 });
+
+// The end of a frame at game time `time`: the page's host sends the answers that are due.
+EM_JS(void, lumora_host_frame, (double time, double width, double height), {
+    if (Module.onGameFrame) Module.onGameFrame({time, width, height});
+});
+
+void hostSend(const std::string& json) {
+    rt::Director& director = rt::Director::instance();
+    rt::Size frame = director.getFrameSize();
+    lumora_host_send(json.c_str(), director.getTime(), frame.width, frame.height);
+}
+
+void hostFrame() {
+    rt::Director& director = rt::Director::instance();
+    rt::Size frame = director.getFrameSize();
+    lumora_host_frame(director.getTime(), frame.width, frame.height);
+}
 
 // The run is over: the page stores the data folder and shows its end screen.
 EM_JS(void, lumora_run_ended, (int status), {
@@ -68,6 +88,11 @@ rt::WebCanvas* attachCanvas() {
 
 } // namespace
 
+// The host app's answer to the game (called by the page); nothing is delivered once the run has ended.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_host_deliver(const char* json) {
+    if (running) running->hostMessage(json);
+}
+
 bool Player::windowAvailable() {
     return true;
 }
@@ -83,15 +108,17 @@ void Player::attachPlatform() {
     attachCanvas();
     static bool observing = false;
     if (!observing)
-        rt::trace().addObserver([](const rt::TraceEvent& e) {
-            settingsChanged |= e.ev == "setting";
-            if (e.ev == "host_out" || e.ev == "host_in")
-                lumora_host_message(e.ev == "host_out", e.text("json").c_str());
-        });
+        rt::trace().addObserver([](const rt::TraceEvent& e) { settingsChanged |= e.ev == "setting"; });
     observing = true;
 }
 
+void Player::attachHost() {
+    running = this;
+    rt::HostChannel::instance().setTransport(hostSend);
+}
+
 void Player::detachPlatform() {
+    running = nullptr;
     lumora_run_ended(exitStatus_.value_or(0));
 }
 
@@ -111,7 +138,7 @@ void Player::frame() {
             director.setFrameSize(drawable);
     }
     director.mainLoop();
-    host_->update(time());
+    hostFrame();
     frameEnded();
     if (settingsChanged) lumora_store_data();
     settingsChanged = false;

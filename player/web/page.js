@@ -1,9 +1,10 @@
 // The page around the player: turns the address's query into the player's command line, feeds it the
 // canvas's input and the browser's audio, keeps its data folder in the browser's storage, collects the
-// trace, and shows the start and end screens.
+// trace, hands the host bridge to the page's host app (host.js), and shows the start and end screens.
 //   ?script=NAME   run tests/playthroughs/NAME(.script) (preloaded)     ?trace=1   trace as JSON lines
 //   ?start=SCENE   start scene            ?host=silent   the silent host  ?seconds=S  stop after S seconds
 //   ?headless=1    no pacing: frames as fast as they go, drawn only for a shot (as the headless player)
+//   ?promo-server=URL  the promotion server, for testing: only one on this machine or the page's own origin
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -17,6 +18,18 @@
   for (const name of ['start', 'host', 'seconds'])
     if (params.get(name)) args.push('--' + name, params.get(name));
   if (params.get('headless') === '1') args.push('--headless');
+  // A link must not be able to point the game at a server of its choosing: only a server on this machine
+  // (a loopback address or localhost) or the page's own origin is taken, and only its origin (scheme, host
+  // and port) is passed on.
+  const promoServer = params.get('promo-server');
+  if (promoServer) {
+    let url = null;
+    try { url = new URL(promoServer); } catch (e) { /* not a URL */ }
+    const local = url && /^https?:$/.test(url.protocol) &&
+      (/^127\.\d+\.\d+\.\d+$/.test(url.hostname) || ['localhost', '[::1]'].includes(url.hostname) || url.origin === location.origin);
+    if (local) args.push('--promo-server', url.origin);
+    else console.warn(`lumora: promotion server ${promoServer} refused: only a loopback address, localhost or this page's origin`);
+  }
 
   // What the tests and a tester read: the trace lines, the first frame's time, the exit status.
   const state = (window.lumora = { trace: [], firstFrameMs: null, exitStatus: null, time: 0, stored: 0, photos: [] });
@@ -37,9 +50,11 @@
   window.addEventListener('keydown', (e) => {
     if (e.key === 'Escape' || e.key === 'Backspace') { back(); e.preventDefault(); }
   });
-  // The browser's back button: one page of history of our own, put back each time it is taken.
-  history.pushState({ lumora: true }, '');
-  window.addEventListener('popstate', () => { back(); history.pushState({ lumora: true }, ''); });
+  // The browser's back button: one page of history of our own, put back each time it is taken. It is first
+  // added on the start tap where there is one: Chromium's back button passes over history entries that a
+  // page adds without a gesture of the user's.
+  const catchBackButton = () => history.pushState({ lumora: true }, '');
+  window.addEventListener('popstate', () => { back(); catchBackButton(); });
 
   const audio = {
     context: null, buffers: new Map(), effects: new Map(), music: null, musicGain: null, volume: 1, started: 0,
@@ -105,19 +120,24 @@
     });
   }
 
-  // "savePhoto": the picture the game left in its data folder, offered as a download (the gallery here).
-  function offerPhoto() {
-    let bytes;
-    try { bytes = FS.readFile('/data/GalleryImageName.png'); } catch (e) { return; }
-    const name = `lumora-photo-${state.photos.length + 1}.png`;
-    state.photos.push({ name, bytes: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-    link.download = name;
-    link.click();
+  // The host app: host.js's, or none for the silent host (which never answers).
+  const clock = { time: 0, width: 0, height: 0 };
+  const heard = (direction, json) => window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json, time: clock.time } }));
+  let receiving = false, answersInReceive = [];
+  function deliver(json) {
+    if (state.exitStatus !== null || state.ending) return;
+    // An answer given while the game is sending waits for the end of the frame, as the game expects.
+    if (receiving) { answersInReceive.push(json); return; }
+    Module.ccall('lumora_host_deliver', null, ['string'], [json]);
+    heard('in', json);
   }
+  const host = params.get('host') === 'silent' ? null : window.createLumoraHost({
+    deliver, clock, dataDir: '/data', view: $('host'),
+    readFile(path) { try { return FS.readFile(path); } catch (e) { return null; } },
+  });
+  state.photos = (host && host.photos) || [];
 
-  // The end: the data folder stored for good, then the end screen.
+  // The end: the data folder stored for good, then the end screen over everything.
   function ended(status) {
     if (state.ending) return;
     state.ending = true;
@@ -125,6 +145,7 @@
       state.exitStatus = status;
       $('ended').hidden = false;
       canvas.hidden = true;
+      $('host').hidden = true;
     });
   }
 
@@ -153,10 +174,20 @@
     onRuntimeInitialized() { $('loading').hidden = true; },
     onGameTime(t) { state.time = t; },
     // The host bridge, as the page sees it: every message the game sends the host app ('out') and every
-    // answer of the simulated host ('in') is a `lumora-host` event on the window.
-    onHostMessage(direction, json) {
-      window.dispatchEvent(new CustomEvent('lumora-host', { detail: { direction, json } }));
-      if (direction === 'out' && /"calling_method_name"\s*:\s*"savePhoto"/.test(json)) offerPhoto();
+    // answer of the host ('in') is also a `lumora-host` event on the window, with the game time.
+    onHostMessage(json, reported) {
+      Object.assign(clock, reported);
+      receiving = true;
+      try { if (host) host.receive(json); } finally { receiving = false; }
+      heard('out', json);
+    },
+    onGameFrame(reported) {
+      Object.assign(clock, reported);
+      state.time = clock.time;
+      const waiting = answersInReceive;
+      answersInReceive = [];
+      waiting.forEach(deliver);
+      if (host) host.frame();
     },
     onFirstFrame() { state.firstFrameMs = performance.now(); },
     onRunEnded: ended,
@@ -186,9 +217,9 @@
   }
   // Browsers keep sound off until a gesture on the page: a played game asks for one first; a script or a
   // headless run starts at once (its sounds are traced all the same).
-  if (script || params.get('headless') === '1') load();
+  if (script || params.get('headless') === '1') { catchBackButton(); load(); }
   else {
     $('start').hidden = false;
-    $('start').addEventListener('click', () => { $('start').hidden = true; audio.start(); load(); }, { once: true });
+    $('start').addEventListener('click', () => { $('start').hidden = true; catchBackButton(); audio.start(); load(); }, { once: true });
   }
 })();

@@ -4,7 +4,6 @@
 #include "scene/Node.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace rt {
 
@@ -15,8 +14,10 @@ double clamp01(double t) {
 float lerp(float a, float b, double t) {
     return static_cast<float>(a + (b - a) * t);
 }
+// Rounds half away from zero, as lround does, without the library call it costs every fade every frame.
 uint8_t lerpByte(uint8_t a, uint8_t b, double t) {
-    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+    double v = a + (b - a) * t;
+    return static_cast<uint8_t>(static_cast<long>(v < 0 ? v - 0.5 : v + 0.5));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/CurlTransport.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -7,6 +9,25 @@
 namespace rt {
 
 namespace {
+
+// libcurl and its TLS stack are loaded with the first transfer: a run that asks nothing of the network
+// never maps them.
+// clang-format off
+#define CURL_FUNCTIONS(X)                                                                                    \
+    X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_perform) X(curl_easy_getinfo)      \
+    X(curl_easy_strerror) X(curl_easy_cleanup)
+// clang-format on
+struct CurlApi {
+    LUMORA_LIBRARY_TABLE(CURL_FUNCTIONS)
+};
+
+const CurlApi* curlApi(std::string& error) {
+    const CurlApi* api = SharedLibrary::bind<CurlApi>("libcurl.so.4", error);
+    // curl_global_init is not thread-safe; it runs once, before any transfer of any worker.
+    static std::once_flag once;
+    if (api) std::call_once(once, [api] { api->curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return api;
+}
 
 struct TransferState {
     const NetTransport::ChunkSink* sink;
@@ -39,12 +60,6 @@ long toMillis(double seconds) {
 
 } // namespace
 
-CurlTransport::CurlTransport() {
-    // curl_global_init is not thread-safe; do it once before any worker starts a transfer.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 FetchResult CurlTransport::fetch(const FetchOptions& options, const ChunkSink& sink,
                                  const Progress& progress) {
     FetchResult result;
@@ -52,45 +67,47 @@ FetchResult CurlTransport::fetch(const FetchOptions& options, const ChunkSink& s
         result.error = "not an http or https URL";
         return result;
     }
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = curlApi(result.error);
+    if (!api) return result;
+    CURL* curl = api->curl_easy_init();
     if (!curl) {
         result.error = "cannot start a transfer";
         return result;
     }
-    TransferState state{&sink, &progress, options.abort};
+    TransferState state{&sink, &progress, options.abort.get()};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads must not take SIGALRM
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMillis(options.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMillis(options.totalTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "lumora");
+    api->curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
+    api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads must not take SIGALRM
+    api->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMillis(options.connectTimeoutSeconds));
+    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMillis(options.totalTimeoutSeconds));
+    api->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    api->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    api->curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api->curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    api->curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api->curl_easy_setopt(curl, CURLOPT_USERAGENT, "lumora");
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = api->curl_easy_perform(curl);
     if (code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        api->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     } else if (state.sinkRefused) {
         result.error = "aborted by receiver";
     } else if (code == CURLE_ABORTED_BY_CALLBACK || (options.abort && options.abort->load())) {
         result.error = "cancelled";
     } else {
-        result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] ? errorText : api->curl_easy_strerror(code);
     }
-    curl_easy_cleanup(curl);
+    api->curl_easy_cleanup(curl);
     return result;
 }
 
-std::shared_ptr<NetTransport> defaultNetTransport() {
-    static std::shared_ptr<NetTransport> transport = std::make_shared<CurlTransport>();
+std::shared_ptr<AsyncTransport> defaultNetTransport() {
+    static std::shared_ptr<AsyncTransport> transport = std::make_shared<CurlTransport>();
     return transport;
 }
 

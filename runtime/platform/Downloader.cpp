@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
-#include "core/WorkerThreads.h"
 #include "platform/HttpClient.h"
 
 #include <algorithm>
@@ -34,14 +33,14 @@ bool endsWithPng(const std::string& path) {
     return tail == ".png";
 }
 
-std::atomic<int> runningWorkers{0};
+std::atomic<int> runningBatches{0};
 
-// Counts a worker thread from its start to its very last step.
-struct WorkerCount {
-    WorkerCount() { ++runningWorkers; }
-    ~WorkerCount() { --runningWorkers; }
-    WorkerCount(const WorkerCount&) = delete;
-    WorkerCount& operator=(const WorkerCount&) = delete;
+// Counts a batch from its start to its very last step.
+struct BatchCount {
+    BatchCount() { ++runningBatches; }
+    ~BatchCount() { --runningBatches; }
+    BatchCount(const BatchCount&) = delete;
+    BatchCount& operator=(const BatchCount&) = delete;
 };
 
 constexpr std::string_view kTemporarySuffix = ".part";
@@ -66,62 +65,138 @@ struct UnitOutcome {
     bool refusedByStatus = false; // the server answered, with a status other than 200
 };
 
-// Worker thread: fetch one unit into a temporary file, check it, and move it into place.
-UnitOutcome fetchUnit(NetTransport& transport, const DownloaderOptions& options, const DownloadUnit& unit,
-                      const std::atomic<bool>& abort, const NetTransport::Progress& progress) {
-    UnitOutcome outcome;
-    if (!isFetchableUrl(unit.srcUrl)) {
-        outcome.error = "not an http or https URL";
+using Post = std::function<void(std::function<void(Downloader::Core&)> report)>;
+
+// One batch on its way: its units fetched one after the other, each started when the one before has ended
+// (on the transport's thread of control: a worker thread on desktop, the main thread in the browser).
+struct Batch {
+    DownloaderOptions options;
+    std::shared_ptr<AsyncTransport> transport;
+    std::vector<DownloadUnit> units;
+    std::string batchId;
+    std::shared_ptr<std::atomic<bool>> abort;
+    Post post;
+    BatchCount counted; // from the start of the batch until its last step
+    size_t next = 0;
+    bool allGood = true;
+};
+
+void startNextUnit(const std::shared_ptr<Batch>& batch);
+
+// The outcome of one unit is reported (to a downloader still there), and the next one started.
+void unitEnded(const std::shared_ptr<Batch>& batch, const DownloadUnit& unit, const UnitOutcome& outcome) {
+    batch->allGood = batch->allGood && outcome.error.empty();
+    batch->post([unit, outcome](Downloader::Core& core) {
+        traceTransfer("download", unit.srcUrl, outcome.status,
+                      outcome.refusedByStatus ? std::string() : outcome.error);
+        if (outcome.error.empty()) {
+            if (core.onSuccess) core.onSuccess(unit.srcUrl, unit.storagePath, unit.customId);
+        } else if (core.onError) {
+            core.onError(DownloadError{unit, outcome.status, outcome.error});
+        }
+    });
+    startNextUnit(batch);
+}
+
+// A unit's file on its way: written to a temporary file beside its storage path, checked, moved into place.
+class UnitFile {
+public:
+    UnitFile(const DownloadUnit& unit, size_t maxBytes)
+        : unit_(unit), temp_(temporaryPathFor(unit.storagePath)), maxBytes_(maxBytes) {}
+    ~UnitFile() {
+        if (file_) std::fclose(file_);
+    }
+    UnitFile(const UnitFile&) = delete;
+    UnitFile& operator=(const UnitFile&) = delete;
+
+    // Empty when the temporary file is open for writing; otherwise why it is not.
+    std::string open() {
+        std::error_code ec;
+        std::filesystem::path target(unit_.storagePath);
+        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+        file_ = std::fopen(temp_.c_str(), "wb");
+        return file_ ? std::string() : "cannot write " + temp_;
+    }
+    bool write(std::string_view chunk) {
+        if (written_ + chunk.size() > maxBytes_) return !(tooLarge_ = true);
+        if (std::fwrite(chunk.data(), 1, chunk.size(), file_) != chunk.size()) return !(writeFailed_ = true);
+        written_ += chunk.size();
+        return true;
+    }
+    // Closes the file and, when the transfer and the file are good, moves it into place; otherwise the
+    // temporary file is removed.
+    UnitOutcome finish(const FetchResult& result, const PngLimits& limits) {
+        UnitOutcome outcome;
+        bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        outcome.status = result.status;
+        if (tooLarge_)
+            outcome.error = "file larger than " + std::to_string(maxBytes_) + " bytes";
+        else if (writeFailed_ || !closed)
+            outcome.error = "cannot write " + temp_;
+        else if (!result.ok())
+            outcome.error = result.error;
+        else if (result.status != 200) {
+            outcome.error = "status " + std::to_string(result.status);
+            outcome.refusedByStatus = true;
+        } else if (endsWithPng(unit_.storagePath))
+            outcome.error = checkPngFile(temp_, limits);
+        std::error_code ec;
+        if (outcome.error.empty()) {
+            std::filesystem::rename(temp_, unit_.storagePath, ec);
+            if (ec) outcome.error = "cannot move the file into " + unit_.storagePath + ": " + ec.message();
+        }
+        if (!outcome.error.empty()) std::filesystem::remove(temp_, ec);
         return outcome;
     }
-    if (unit.storagePath.empty()) {
-        outcome.error = "no storage path";
-        return outcome;
+
+private:
+    DownloadUnit unit_;
+    std::string temp_;
+    size_t maxBytes_;
+    std::FILE* file_ = nullptr;
+    size_t written_ = 0;
+    bool tooLarge_ = false;
+    bool writeFailed_ = false;
+};
+
+void startNextUnit(const std::shared_ptr<Batch>& batch) {
+    if (batch->abort->load()) return;
+    if (batch->next == batch->units.size()) {
+        batch->post([batchId = batch->batchId, allGood = batch->allGood](Downloader::Core& core) {
+            --core.activeBatches;
+            if (allGood && core.onSuccess) core.onSuccess("", "", batchId);
+        });
+        return;
     }
-    std::error_code ec;
-    std::filesystem::path target(unit.storagePath);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = temporaryPathFor(unit.storagePath);
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        outcome.error = "cannot write " + temp;
-        return outcome;
-    }
-    size_t written = 0;
-    bool tooLarge = false, writeFailed = false;
-    FetchOptions fetch{.url = unit.srcUrl,
-                       .connectTimeoutSeconds = options.connectTimeoutSeconds,
-                       .totalTimeoutSeconds = options.totalTimeoutSeconds,
-                       .abort = &abort};
-    FetchResult result = transport.fetch(
-        fetch,
-        [&](std::string_view chunk) {
-            if (written + chunk.size() > options.limits.maxFileBytes) return !(tooLarge = true);
-            if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size())
-                return !(writeFailed = true);
-            written += chunk.size();
-            return true;
-        },
-        progress);
-    bool closed = std::fclose(file) == 0;
-    outcome.status = result.status;
-    if (tooLarge)
-        outcome.error = "file larger than " + std::to_string(options.limits.maxFileBytes) + " bytes";
-    else if (writeFailed || !closed)
-        outcome.error = "cannot write " + temp;
-    else if (!result.ok())
-        outcome.error = result.error;
-    else if (result.status != 200) {
-        outcome.error = "status " + std::to_string(result.status);
-        outcome.refusedByStatus = true;
-    } else if (endsWithPng(unit.storagePath))
-        outcome.error = checkPngFile(temp, options.limits);
-    if (outcome.error.empty()) {
-        std::filesystem::rename(temp, target, ec);
-        if (ec) outcome.error = "cannot move the file into " + unit.storagePath + ": " + ec.message();
-    }
-    if (!outcome.error.empty()) std::filesystem::remove(temp, ec);
-    return outcome;
+    const DownloadUnit& unit = batch->units[batch->next++];
+    UnitOutcome refused;
+    if (!isFetchableUrl(unit.srcUrl))
+        refused.error = "not an http or https URL";
+    else if (unit.storagePath.empty())
+        refused.error = "no storage path";
+    auto file = std::make_shared<UnitFile>(unit, batch->options.limits.maxFileBytes);
+    if (refused.error.empty()) refused.error = file->open();
+    if (!refused.error.empty()) return unitEnded(batch, unit, refused);
+
+    auto lastReported = std::make_shared<int64_t>(-1);
+    batch->transport->start({.url = unit.srcUrl,
+                             .connectTimeoutSeconds = batch->options.connectTimeoutSeconds,
+                             .totalTimeoutSeconds = batch->options.totalTimeoutSeconds,
+                             .abort = batch->abort},
+                            {.sink = [file](std::string_view chunk) { return file->write(chunk); },
+                             .progress =
+                                 [batch, unit, lastReported](int64_t received, int64_t total) {
+                                     if (received == *lastReported) return;
+                                     *lastReported = received;
+                                     batch->post([unit, received, total](Downloader::Core& core) {
+                                         if (core.onProgress) core.onProgress(unit, received, total);
+                                     });
+                                 },
+                             .done =
+                                 [batch, unit, file](const FetchResult& result) {
+                                     unitEnded(batch, unit, file->finish(result, batch->options.limits));
+                                 }});
 }
 
 } // namespace
@@ -144,7 +219,7 @@ void Downloader::setSuccessCallback(SuccessCallback callback) {
 }
 
 int Downloader::workersRunning() {
-    return runningWorkers.load();
+    return runningBatches.load();
 }
 
 int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
@@ -165,49 +240,20 @@ int Downloader::activeBatches() const {
 
 void Downloader::downloadFilesAsync(const DownloadUnits& units, const std::string& batchId) {
     ++core_->activeBatches;
-    std::vector<DownloadUnit> list;
+    auto batch = std::make_shared<Batch>();
+    batch->options = options_;
+    batch->transport = options_.transport ? options_.transport : defaultNetTransport();
     for (const auto& [url, unit] : units)
-        list.push_back(unit);
-    std::shared_ptr<NetTransport> transport = options_.transport ? options_.transport : defaultNetTransport();
+        batch->units.push_back(unit);
+    batch->batchId = batchId;
+    batch->abort = core_->abort;
     std::weak_ptr<Core> weak = core_;
-    auto post = [weak](std::function<void(Core&)> report) {
+    batch->post = [weak](std::function<void(Core&)> report) {
         MainThreadQueue::instance().post([weak, report = std::move(report)] {
             if (std::shared_ptr<Core> core = weak.lock()) report(*core);
         });
     };
-    auto count = std::make_shared<WorkerCount>();
-    startWorker([options = options_, list = std::move(list), batchId, transport, abort = core_->abort, post,
-                 count = std::move(count)]() mutable {
-        std::shared_ptr<WorkerCount> counted = std::move(count); // released when the worker returns
-        bool allGood = true;
-        for (const DownloadUnit& unit : list) {
-            if (abort->load()) return;
-            int64_t lastReported = -1;
-            auto progress = [&](int64_t received, int64_t total) {
-                if (received == lastReported) return;
-                lastReported = received;
-                post([unit, received, total](Core& core) {
-                    if (core.onProgress) core.onProgress(unit, received, total);
-                });
-            };
-            UnitOutcome outcome = fetchUnit(*transport, options, unit, *abort, progress);
-            if (abort->load()) return;
-            allGood = allGood && outcome.error.empty();
-            post([unit, outcome](Core& core) {
-                traceTransfer("download", unit.srcUrl, outcome.status,
-                              outcome.refusedByStatus ? std::string() : outcome.error);
-                if (outcome.error.empty()) {
-                    if (core.onSuccess) core.onSuccess(unit.srcUrl, unit.storagePath, unit.customId);
-                } else if (core.onError) {
-                    core.onError(DownloadError{unit, outcome.status, outcome.error});
-                }
-            });
-        }
-        post([batchId, allGood](Core& core) {
-            --core.activeBatches;
-            if (allGood && core.onSuccess) core.onSuccess("", "", batchId);
-        });
-    });
+    startNextUnit(batch);
 }
 
 } // namespace rt

@@ -1,5 +1,6 @@
-// Batch file downloader: a batch of units (source URL, storage path, custom id) is fetched on a worker thread
-// under a batch id, and reported on the main thread through the error, progress and success callbacks.
+// Batch file downloader: a batch of units (source URL, storage path, custom id) is fetched in the background
+// (by the transport: worker threads on desktop, the browser's fetch on the web) under a batch id, one unit
+// after the other, and reported on the main thread through the error, progress and success callbacks.
 //
 // A file is written to a temporary file beside its storage path and renamed into place only when the
 // transfer completed with status 200, stayed within the size cap and, for a ".png" storage path, decodes as a
@@ -43,7 +44,7 @@ struct DownloaderOptions {
     double totalTimeoutSeconds = 60;
     // Applies to every file; a ".png" file must also pass the picture check.
     PngLimits limits;
-    std::shared_ptr<NetTransport> transport; // null: the platform's
+    std::shared_ptr<AsyncTransport> transport; // null: the platform's
 };
 
 class Downloader {
@@ -69,15 +70,18 @@ public:
     void downloadFilesAsync(const DownloadUnits& units, const std::string& batchId);
     // Batches started and not yet reported to their end.
     int activeBatches() const;
-    // Worker threads of all downloaders still running, abandoned ones included (any thread may ask).
+    // Batches of all downloaders still under way (transferring or writing their files; on desktop, on worker
+    // threads), abandoned ones included (any thread may ask).
     static int workersRunning();
     // Removes the temporary files ("<storage path>.part<n>") that transfers cut off by the end of an earlier
     // process left in `folder` (not in its subfolders). Call it at start, before any download into that
     // folder. Returns how many were removed.
     static int removeStaleTemporaryFiles(const std::string& folder);
 
-private:
+    // The callbacks' side, which the batches under way report to (defined with them).
     struct Core;
+
+private:
     DownloaderOptions options_;
     std::shared_ptr<Core> core_;
 };

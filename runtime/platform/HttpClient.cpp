@@ -2,7 +2,6 @@
 
 #include "core/MainThreadQueue.h"
 #include "core/Trace.h"
-#include "core/WorkerThreads.h"
 
 #include <atomic>
 
@@ -13,6 +12,42 @@ struct HttpClient::Pending {
     std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
 };
 
+namespace {
+
+// Gathers one request's body within its cap and makes the answer once the transfer has ended.
+class BodyReceiver {
+public:
+    explicit BodyReceiver(const HttpRequest& request) : cap_(request.maxBodyBytes) {
+        response_.tag = request.tag;
+        response_.url = request.url;
+    }
+    bool take(std::string_view chunk) {
+        if (response_.body.size() + chunk.size() > cap_) return !(tooLarge_ = true);
+        response_.body.append(chunk);
+        return true;
+    }
+    HttpResponse answer(const FetchResult& result) {
+        if (tooLarge_) {
+            response_.error = "body larger than " + std::to_string(cap_) + " bytes";
+            response_.body.clear();
+        } else if (!result.ok()) {
+            response_.error = result.error;
+            response_.body.clear();
+        } else {
+            response_.status = result.status;
+            response_.succeeded = true;
+        }
+        return std::move(response_);
+    }
+
+private:
+    HttpResponse response_;
+    size_t cap_;
+    bool tooLarge_ = false;
+};
+
+} // namespace
+
 void traceTransfer(const char* ev, const std::string& url, long status, const std::string& error) {
     if (error.empty())
         trace().emit(ev, {{"url", url}, {"status", static_cast<int64_t>(status)}});
@@ -21,12 +56,12 @@ void traceTransfer(const char* ev, const std::string& url, long status, const st
 }
 
 HttpClient& HttpClient::instance() {
-    // Never destroyed: worker threads post answers that name it until the process ends.
+    // Never destroyed: transfers post answers that name it until the process ends.
     static HttpClient* client = new HttpClient();
     return *client;
 }
 
-void HttpClient::setTransport(std::shared_ptr<NetTransport> transport) {
+void HttpClient::setTransport(std::shared_ptr<AsyncTransport> transport) {
     transport_ = std::move(transport);
 }
 
@@ -38,55 +73,31 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
     pending_[id] = pending;
 
     if (!isFetchableUrl(req.url)) {
-        HttpResponse response;
-        response.tag = req.tag;
-        response.url = req.url;
-        response.error = "not an http or https URL";
+        HttpResponse response = BodyReceiver(req).answer({.status = 0, .error = "not an http or https URL"});
         MainThreadQueue::instance().post(
             [this, id, response = std::move(response)]() mutable { finish(id, std::move(response)); });
         return id;
     }
 
-    std::shared_ptr<NetTransport> transport = transport_ ? transport_ : defaultNetTransport();
+    std::shared_ptr<AsyncTransport> transport = transport_ ? transport_ : defaultNetTransport();
     FetchOptions options{.url = req.url,
                          .connectTimeoutSeconds = req.connectTimeoutSeconds,
                          .totalTimeoutSeconds = req.totalTimeoutSeconds,
-                         .abort = nullptr};
-    HttpResponse skeleton;
-    skeleton.tag = req.tag;
-    skeleton.url = req.url;
-    size_t cap = req.maxBodyBytes;
-    // The worker owns copies of everything it reads; of the client it only touches the in-flight count.
+                         .abort = pending->abort};
+    // The handlers own everything they touch; of the client only the in-flight count, which is atomic.
+    auto body = std::make_shared<BodyReceiver>(req);
     ++inFlight_;
-    startWorker([this, id, transport, options, abort = pending->abort, skeleton, cap]() mutable {
-        options.abort = abort.get();
-        HttpResponse response = std::move(skeleton);
-        bool tooLarge = false;
-        FetchResult result = transport->fetch(options,
-                                              [&](std::string_view chunk) {
-                                                  if (response.body.size() + chunk.size() > cap) {
-                                                      tooLarge = true;
-                                                      return false;
-                                                  }
-                                                  response.body.append(chunk);
-                                                  return true;
-                                              },
-                                              {});
-        if (tooLarge) {
-            response.error = "body larger than " + std::to_string(cap) + " bytes";
-            response.status = 0;
-            response.body.clear();
-        } else if (!result.ok()) {
-            response.error = result.error;
-            response.body.clear();
-        } else {
-            response.status = result.status;
-            response.succeeded = true;
-        }
-        MainThreadQueue::instance().post(
-            [this, id, response = std::move(response)]() mutable { finish(id, std::move(response)); });
-        --inFlight_;
-    });
+    transport->start(std::move(options),
+                     {.sink = [body](std::string_view chunk) { return body->take(chunk); },
+                      .progress = {},
+                      .done =
+                          [this, id, body](const FetchResult& result) {
+                              MainThreadQueue::instance().post(
+                                  [this, id, response = body->answer(result)]() mutable {
+                                      finish(id, std::move(response));
+                                  });
+                              --inFlight_;
+                          }});
     return id;
 }
 

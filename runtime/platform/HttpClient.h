@@ -1,8 +1,9 @@
-// The HTTP client: GET requests carried out on worker threads and answered on the main thread (the answer is
-// posted to the main-thread queue, which the director drains every frame). Every request ends in exactly one
-// `http` trace event: {url, status} when the server answered, {url, error} otherwise (including "cancelled"
-// for a request dropped by cancel() or shutdown()). Only http and https URLs are fetched.
-// Main thread only.
+// The HTTP client: GET requests carried out in the background by the transport (worker threads on desktop,
+// the browser's fetch on the web) and answered on the main thread (the answer is posted to the main-thread
+// queue, which the director drains every frame, so it arrives on a later drain than the send). Every request
+// ends in exactly one `http` trace event: {url, status} when the server answered, {url, error} otherwise
+// (including "cancelled" for a request dropped by cancel() or shutdown()). Only http and https URLs are
+// fetched. Main thread only.
 #pragma once
 
 #include "platform/NetTransport.h"
@@ -60,11 +61,11 @@ public:
     void shutdown();
     bool isPending(RequestId id) const { return pending_.count(id) != 0; }
     size_t pendingCount() const { return pending_.size(); }
-    // Worker threads still running, those of dropped requests included (any thread may ask).
+    // Transfers still running, those of dropped requests included (any thread may ask).
     int transfersInFlight() const { return inFlight_.load(); }
 
     // The transport new requests use; null restores the platform's.
-    void setTransport(std::shared_ptr<NetTransport> transport);
+    void setTransport(std::shared_ptr<AsyncTransport> transport);
 
 private:
     HttpClient() = default;
@@ -73,7 +74,7 @@ private:
 
     std::map<RequestId, std::shared_ptr<Pending>> pending_;
     RequestId nextId_ = 1;
-    std::shared_ptr<NetTransport> transport_;
+    std::shared_ptr<AsyncTransport> transport_;
     std::atomic<int> inFlight_{0};
 };
 

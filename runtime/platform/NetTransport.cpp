@@ -1,8 +1,16 @@
 #include "platform/NetTransport.h"
 
+#include "core/WorkerThreads.h"
+
 #include <cctype>
 
 namespace rt {
+
+void NetTransport::start(FetchOptions options, TransferHandlers handlers) {
+    startWorker([self = shared_from_this(), options = std::move(options), handlers = std::move(handlers)] {
+        handlers.done(self->fetch(options, handlers.sink, handlers.progress));
+    });
+}
 
 bool isFetchableUrl(std::string_view url) {
     auto startsWithNoCase = [&](std::string_view prefix) {

@@ -6,14 +6,19 @@
 
 namespace rt {
 
-bool readPng(const std::string& path, Image& out, std::string& error) {
-    png_image image;
+namespace {
+
+// Begins reading the file at `path`, or the bytes `png` when there is no path.
+bool beginRead(png_image& image, const char* path, std::string_view png, std::string& error) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = image.message;
-        return false;
-    }
+    bool begun = path ? png_image_begin_read_from_file(&image, path)
+                      : png_image_begin_read_from_memory(&image, png.data(), png.size());
+    if (!begun) error = image.message;
+    return begun;
+}
+
+bool finishRead(png_image& image, Image& out, std::string& error) {
     image.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
@@ -24,6 +29,27 @@ bool readPng(const std::string& path, Image& out, std::string& error) {
         out = {};
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool readPng(const std::string& path, Image& out, std::string& error) {
+    png_image image;
+    return beginRead(image, path.c_str(), {}, error) && finishRead(image, out, error);
+}
+
+bool decodePng(std::string_view png, Image& out, std::string& error) {
+    png_image image;
+    return beginRead(image, nullptr, png, error) && finishRead(image, out, error);
+}
+
+bool readPngSize(std::string_view png, int& width, int& height, std::string& error) {
+    png_image image;
+    if (!beginRead(image, nullptr, png, error)) return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -14,6 +15,10 @@ struct Image {
 
 // Decodes any PNG libpng understands into RGBA; false with a short reason in `error` otherwise.
 bool readPng(const std::string& path, Image& out, std::string& error);
+// The same for the bytes of a PNG file held in memory.
+bool decodePng(std::string_view png, Image& out, std::string& error);
+// Reads only the header of the PNG in `png`: its size, and whether it is a PNG at all (false with a reason).
+bool readPngSize(std::string_view png, int& width, int& height, std::string& error);
 // Multiplies the colour channels by alpha, as the renderer's blending expects.
 void premultiplyAlpha(Image& image);
 // Writes `rgba` (rows top first, or bottom first when `bottomUp`) as a PNG; false when the file cannot be

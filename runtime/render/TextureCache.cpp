@@ -10,13 +10,37 @@
 
 namespace rt {
 
-Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::vector<uint8_t> rgba)
+Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
       size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
-      rgba_(std::move(rgba)) {
+      png_(std::move(png)) {}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), width_(width),
+      height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+
+void Texture::decode() {
+    if (decoded_) return;
+    decoded_ = true;
+    Image image;
+    std::string why;
+    bool ok = decodePng(png_, image, why);
+    png_ = {};
+    if (!ok) {
+        log("%s: picture cannot be decoded as PNG (%s); nothing is drawn in its place", file.c_str(),
+            why.c_str());
+        return;
+    }
+    premultiplyAlpha(image);
+    rgba_ = std::move(image.rgba);
     opaque_ = !rgba_.empty();
     for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
         opaque_ = rgba_[i] == 255;
+}
+
+bool Texture::isOpaque() {
+    if (!page_) decode();
+    return opaque_;
 }
 
 Texture::~Texture() {
@@ -45,6 +69,8 @@ void Texture::setNearest(bool nearest) {
 unsigned Texture::glName() {
     if (page_) return page_->glName();
     if (name_ || !Renderer::instance().isReady()) return name_;
+    decode();
+    if (rgba_.empty()) return 0;
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -60,8 +86,7 @@ unsigned Texture::glName() {
 }
 
 const std::shared_ptr<Texture>& Texture::white() {
-    static const std::shared_ptr<Texture> texture =
-        std::make_shared<Texture>("(white)", "", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    static const std::shared_ptr<Texture> texture(new Texture(1, 1, {255, 255, 255, 255}));
     return texture;
 }
 
@@ -121,17 +146,17 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
 std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(file);
-    Image image;
-    std::string why = "not found";
-    if (path.empty() || !readPng(path, image, why)) {
+    std::optional<std::string> png = path.empty() ? std::nullopt : FileUtils::readFile(path);
+    int width = 0, height = 0;
+    std::string why = png ? "" : "cannot be read";
+    if (path.empty() || !png || !readPngSize(*png, width, height, why)) {
         if (!reportedMissing_[file])
             log("%s: picture %s; nothing is drawn in its place", file.c_str(),
                 path.empty() ? "not found" : ("cannot be decoded as PNG (" + why + ")").c_str());
         reportedMissing_[file] = true;
         return nullptr;
     }
-    premultiplyAlpha(image);
-    auto texture = std::make_shared<Texture>(file, path, image.width, image.height, std::move(image.rgba));
+    auto texture = std::make_shared<Texture>(file, path, width, height, std::move(*png));
     textures_[file] = texture;
     return texture;
 }

@@ -16,11 +16,15 @@
 
 namespace rt {
 
-// A decoded picture, premultiplied alpha. The GL texture is made on first use by the renderer, so pictures
-// can be loaded before the GL context exists; the decoded pixels are dropped once they are on the GPU.
+// A picture. It keeps its PNG file's bytes and is decoded (premultiplied alpha) only when it is first drawn
+// or its opacity is asked, so that pictures nothing draws (a headless run without shots) cost neither the
+// decoding nor the memory of their pixels; the bytes are those read when the picture was loaded, even if the
+// file is written again later. The GL texture is made on first use by the renderer, so pictures can be
+// loaded before the GL context exists; the decoded pixels are dropped once they are on the GPU.
 class Texture {
 public:
-    Texture(std::string file, std::string fullPath, int width, int height, std::vector<uint8_t> rgba);
+    // A picture of `width` x `height` pixels (read from the header of `png`, the bytes of its file).
+    Texture(std::string file, std::string fullPath, int width, int height, std::string png);
     // The region `pixels` (origin top left) of an atlas page.
     Texture(std::string file, std::shared_ptr<Texture> page, Rect pixels, bool opaque);
     ~Texture();
@@ -31,11 +35,12 @@ public:
     const std::string fullPath; // where it was found
     const Size size;            // in pixels (one pixel is one design point)
 
-    // No pixel of the picture is transparent at all.
-    bool isOpaque() const { return opaque_; }
+    // No pixel of the picture is transparent at all (decodes the picture if it is not yet).
+    bool isOpaque();
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    // The GL texture name, uploading the picture first if needed; 0 when there is no GL context.
+    // The GL texture name, decoding and uploading the picture first if needed; 0 when there is no GL
+    // context or the picture cannot be decoded (said once in the log).
     unsigned glName();
     // Sets the bound texture (this one) to sample the nearest texel or smoothly, if it does not already.
     void setNearest(bool nearest);
@@ -49,8 +54,14 @@ public:
     static const std::shared_ptr<Texture>& white();
 
 private:
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+    // Turns the file's bytes into pixels, once.
+    void decode();
+
     int width_, height_;
-    std::vector<uint8_t> rgba_;
+    std::string png_;           // the file's bytes, until decoded
+    std::vector<uint8_t> rgba_; // the decoded pixels, until uploaded
+    bool decoded_ = false;
     unsigned name_ = 0;
     bool nearest_ = false;
     bool opaque_ = false;
@@ -62,7 +73,7 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // The picture found through the search paths, or null when it is missing or cannot be decoded (one log
+    // The picture found through the search paths, or null when it is missing or is not a PNG (one log
     // line naming the file, once per name).
     std::shared_ptr<Texture> get(const std::string& file);
     // Drops every picture no node is using any more.

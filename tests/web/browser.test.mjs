@@ -1,88 +1,15 @@
-// The browser version in headless Chromium (Debian's), driven by puppeteer-core: the page is served by a
-// server this test starts on 127.0.0.1; the reference is the native player of the desktop build.
-//   node --test tests/web/browser.test.mjs    (LUMORA_WEB_PAGE: the built page, default build-web/web;
-//   LUMORA_PLAYER: the native player, default build/lumora)
-import { test, before, after } from 'node:test';
+// The browser version in headless Chromium against the native player of the desktop build (see
+// harness.mjs for what runs where).
+//   node --test tests/web/browser.test.mjs
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { useBrowser, nativeTrace, runToEnd, story, firstDifference, root, player, recordHostMessages, screenshot, endScreen } from './harness.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const page = resolve(process.env.LUMORA_WEB_PAGE || join(root, 'build-web/web'));
-const player = resolve(process.env.LUMORA_PLAYER || join(root, 'build/lumora'));
-const require = createRequire(process.env.LUMORA_NODE_MODULES ? join(process.env.LUMORA_NODE_MODULES, 'x.js') : import.meta.url);
-const puppeteer = require('puppeteer-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-let server, base, browser, profile;
-
-before(async () => {
-  server = createServer((req, res) => {
-    const file = join(page, new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\/$/, '/index.html'));
-    if (!file.startsWith(page) || !existsSync(file)) return res.writeHead(404).end();
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(readFileSync(file));
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  profile = mkdtempSync(join(tmpdir(), 'lumora-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--use-gl=angle', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, ignoreDefaultArgs: ['--enable-automation'] });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  if (profile) rmSync(profile, { recursive: true, force: true });
-});
-
-// The native player's trace of a run, as JSON lines; `keep` names files of its folder (its shots) to
-// return as well.
-function nativeTrace(args, keep = []) {
-  const data = mkdtempSync(join(tmpdir(), 'lumora-native-'));
-  try {
-    const out = execFileSync(player, ['--headless', '--data-dir', join(data, 'data'), '--trace', '-', ...args],
-      { cwd: data, env: { ...process.env, LUMORA_PROMO_SERVER: '' }, maxBuffer: 1 << 28 });
-    const trace = out.toString().split('\n').filter((l) => l.startsWith('{'));
-    if (!keep.length) return trace;
-    return { trace, files: Object.fromEntries(keep.map((f) => [f, readFileSync(join(data, f))])) };
-  } finally {
-    rmSync(data, { recursive: true, force: true });
-  }
-}
-
-// A page in a fresh browser context (its own storage), with the given query.
-async function open(query, context) {
-  const ctx = context || (await browser.createBrowserContext());
-  const tab = await ctx.newPage();
-  tab.on('pageerror', (e) => console.error('page error:', e.message));
-  await tab.goto(base + '?' + query);
-  return { tab, ctx };
-}
-
-async function runToEnd(query, timeout = 240000) {
-  const { tab, ctx } = await open(query);
-  await tab.waitForFunction(() => window.lumora && window.lumora.exitStatus !== null, { timeout, polling: 200 });
-  const result = await tab.evaluate(() => ({ trace: window.lumora.trace, status: window.lumora.exitStatus, photos: window.lumora.photos }));
-  await ctx.close();
-  return result;
-}
-
-// Which GL the run drew with is the one line that tells the platforms apart.
-const story = (lines) => lines.filter((l) => !/"ev":"log","text":"renderer: /.test(l));
-// The first line where two traces part, for the failure message.
-function firstDifference(a, b) {
-  const n = Math.max(a.length, b.length);
-  for (let i = 0; i < n; ++i) if (a[i] !== b[i]) return `line ${i + 1}:\n  native:  ${a[i]}\n  browser: ${b[i]}`;
-  return '';
-}
+const web = useBrowser();
 
 // Every activity's playthrough from the hub, and the launch to the hub; the whole-game script plays the same
 // scripts one after the other, so it would only double the run.
@@ -96,6 +23,8 @@ for (const script of scripts) {
     const query = `script=${script}&trace=hidden&headless=1` + (start.length ? '&start=GamePlaySceneSelection' : '');
     const web = await runToEnd(query);
     assert.equal(web.status, 0);
+    // The script's end ends the game: the page says so in place of the game.
+    assert.deepEqual(web.endScreen, { onTop: 'ended', text: 'the game has ended', canvasShown: false });
     assert.ok(native.length > 20, 'the native run traced its story');
     assert.equal(firstDifference(story(native), story(web.trace)), '');
     // Each photo the game saves is offered as a download of a PNG.
@@ -111,13 +40,21 @@ const events = (lines) => lines.map((l) => JSON.parse(l));
 const downs = (lines) => events(lines).filter((e) => e.ev === 'touch' && e.phase === 'down');
 
 
+// What the game did in the frame of each back key, after the key, without the times.
+function reactionsToBack(lines) {
+  const all = events(story(lines));
+  return all.flatMap((e, i) => (e.ev === 'key' ? [all.slice(i + 1).filter((r) => r.f === e.f).map(({ t, f, ...r }) => r)] : []));
+}
+
 class Tab {
   constructor(tab) { this.tab = tab; }
-  async traced(pattern, timeout = 30000) {
+  // The nth line (from 1) that matches, once it is there.
+  async traced(pattern, timeout = 30000, n = 1) {
     const source = pattern.source;
     if (process.env.DEBUG_TRACE) setTimeout(async () => console.log((await this.trace().catch(() => [])).slice(-40).join('\n')), timeout - 500);
-    await this.tab.waitForFunction((s) => window.lumora.trace.some((l) => new RegExp(s).test(l)), { timeout, polling: 50 }, source);
-    return this.tab.evaluate((s) => window.lumora.trace.find((l) => new RegExp(s).test(l)), source);
+    const nth = (s, n) => window.lumora.trace.filter((l) => new RegExp(s).test(l))[n - 1];
+    await this.tab.waitForFunction(nth, { timeout, polling: 50 }, source, n);
+    return this.tab.evaluate(nth, source, n);
   }
   async until(time, timeout = 30000) {
     await this.tab.waitForFunction((t) => window.lumora.time >= t, { timeout, polling: 10 }, time);
@@ -137,28 +74,27 @@ async function openByHand(context, query = 'trace=hidden') {
   const tab = await context.newPage();
   await tab.setViewport({ width: 960, height: 640 });
   // What the page hears of the host bridge.
-  await tab.evaluateOnNewDocument(() => {
-    window.hostMessages = [];
-    window.addEventListener('lumora-host', (e) => window.hostMessages.push(e.detail));
-  });
+  await tab.evaluateOnNewDocument(recordHostMessages);
   tab.on('pageerror', (e) => console.error('page error:', e.message));
-  await tab.goto(base + '?' + query);
+  await tab.goto(web.base + '?' + query);
   await tab.waitForSelector('#start', { visible: true });
   await tab.click('#start');
   return new Tab(tab);
 }
 
-test('played by hand: the launch reaches the main menu on time, taps reach the hub and cake making, back opens the exit dialog', async () => {
+test('played by hand: the launch reaches the main menu on time, taps reach the hub and cake making past the ad break, the back key and the browser\'s back button work the exit dialog, its yes ends the game', async () => {
   // The native reference plays the same way: from the launch to the hub, then the cake's first stage.
   const lines = (name) => readFileSync(join(root, 'tests/playthroughs', name), 'utf8').split('\n');
   const cakeStart = lines('cake.script');
   const script = [...lines('launch-to-hub.script').filter((l) => !l.startsWith('shot')),
-    ...cakeStart.slice(0, cakeStart.findIndex((l) => l.startsWith('until anim ready1_0')) + 1)];
+    ...cakeStart.slice(0, cakeStart.findIndex((l) => l.startsWith('until anim ready1_0')) + 1),
+    // The back key opens the exit dialog, closes it, opens it again, and its yes ends the game.
+    'key back', 'wait 1', 'key back', 'wait 2', 'key back', 'wait 0.6', 'tap @exitMenu.csb/text/yes'];
   const folder = mkdtempSync(join(tmpdir(), 'lumora-script-'));
   writeFileSync(join(folder, 'hand.script'), script.join('\n') + '\n');
   const native = nativeTrace(['--script', join(folder, 'hand.script')]);
   rmSync(folder, { recursive: true, force: true });
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const tab = await openByHand(context);
   await tab.traced(/"name":"MainMenu","phase":"ready"/);
   // From the navigation to the first frame on the canvas (the tap on the start screen included).
@@ -186,18 +122,59 @@ test('played by hand: the launch reaches the main menu on time, taps reach the h
   await tab.until(hub.t + 3.6);
   await tab.tap(board);
   await tab.traced(/"name":"GamePlaySceneCackMake","phase":"ready"/);
+  // The ad break: the interstitial the game asks for covers the game, drawn by the page.
+  await tab.tab.waitForFunction(() => window.hostMessages.some((m) => m.json.includes('"loadAdMobInterstitial"')), { timeout: 15000, polling: 20 });
+  const [cover] = await screenshot(tab.tab, 'interstitial', [[20, 20]]);
+  assert.deepEqual(cover, [40, 44, 52], 'the interstitial is on screen');
   await tab.traced(/"name":"ready_0"/);
   await tab.until(JSON.parse(await tab.traced(/"name":"ready_0"/)).t + 0.1);
   await tab.tap(firstShade);
   await tab.traced(/"name":"ready1_0"/, 10000);
 
-  // The banner asked of the host app, as a message to the page.
+  // The banner asked of the host app, as a message to the page; the interstitial shown until the host app
+  // closed it, 3 s of game time after the game asked for it.
   const heard = await tab.tab.evaluate(() => window.hostMessages);
   assert.ok(heard.some((m) => m.direction === 'out' && m.json.includes('"showAd"')), JSON.stringify(heard.slice(0, 5)));
+  const adBreak = heard.filter((m) => /"(loadAdMobInterstitial|onCloseReturn)"/.test(m.json));
+  assert.deepEqual(adBreak.map((m) => [m.direction, m.interstitial]), [['out', true], ['in', false]]);
+  assert.ok(Math.abs(adBreak[1].time - adBreak[0].time - 3) < 1e-6, JSON.stringify(adBreak));
 
   await tab.tab.keyboard.press('Escape');
-  await tab.traced(/"ev":"key","name":"back"/);
-  await tab.traced(/"timeline":"exitMenu.csb","node":"exitMenu","name":"exitIn"/);
+  const back = /"ev":"key","name":"back"/, exitIn = /"timeline":"exitMenu.csb","node":"exitMenu","name":"exitIn"/;
+  const firstBack = JSON.parse(await tab.traced(back));
+  await tab.traced(exitIn);
+
+  // The browser's back button is the back key as well: it closes the dialog, and the banner the host app
+  // loaded at the hub comes back, drawn by the page over the top of the game.
+  await tab.until(firstBack.t + 1);
+  await tab.tab.goBack();
+  const secondBack = JSON.parse(await tab.traced(back, 10000, 2));
+  await tab.traced(/"name":"exitOut"/);
+  const banner = await tab.tab.evaluate(() => {
+    const r = document.querySelector('#host .lumora-banner').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  assert.deepEqual(banner, [0, 0, 960, 80]);
+  const [strip, belowBanner] = await screenshot(tab.tab, 'banner', [[20, 20], [480, 200]]);
+  assert.deepEqual(strip, [235, 180, 60], 'the banner strip is on screen');
+  assert.notDeepEqual(belowBanner, [235, 180, 60]);
+
+  // Again: the dialog opens; its yes ends the game, and the page says so in place of the game.
+  await tab.until(secondBack.t + 2);
+  await tab.tab.goBack();
+  const thirdBack = JSON.parse(await tab.traced(back, 10000, 3));
+  await tab.traced(exitIn, 10000, 2);
+  assert.equal(await tab.tab.evaluate(() => getComputedStyle(document.querySelector('#host .lumora-banner')).display), 'none');
+  await tab.until(thirdBack.t + 0.6);
+  await tab.tap(downs(native)[4]);
+  await tab.traced(/"ev":"exit","status":0/);
+  await tab.tab.waitForFunction(() => window.lumora.exitStatus === 0, { timeout: 10000 });
+  assert.deepEqual(await endScreen(tab.tab), { onTop: 'ended', text: 'the game has ended', canvasShown: false });
+  const [middle] = await screenshot(tab.tab, 'ended', [[100, 100]]);
+  assert.deepEqual(middle, [0x2a, 0x1f, 0x4d], 'the end screen covers the page');
+
+  // Each press did in its frame what the back key did natively.
+  assert.deepEqual(reactionsToBack(await tab.trace()), reactionsToBack(native));
   await context.close();
 });
 
@@ -212,18 +189,18 @@ test('a reload keeps what the game stored before it', async () => {
   const fresh = nativeTrace(['--seconds', '7']);
   assert.notDeepEqual(story(again), story(fresh), 'the stored settings change the next launch');
 
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const tab = await context.newPage();
   // Left while the game still runs, once the cake's last setting was written (the page stores after every
   // frame that wrote one, not only at the end).
   const cake = nativeTrace(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/cake.script')]);
   const lastSetting = cake.filter((l) => l.includes('"ev":"setting"')).length;
-  await tab.goto(base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1&seconds=3600');
+  await tab.goto(web.base + '?script=cake&start=GamePlaySceneSelection&trace=hidden&headless=1&seconds=3600');
   await tab.waitForFunction((n) => window.lumora.trace.filter((l) => l.includes('"ev":"setting"')).length >= n,
     { timeout: 120000, polling: 20 }, lastSetting);
   await tab.waitForFunction(() => window.lumora.stored > 0 && !window.lumora.storing, { timeout: 10000, polling: 20 });
   assert.equal(await tab.evaluate(() => window.lumora.exitStatus), null, 'the game was still running');
-  await tab.goto(base + '?trace=hidden&headless=1&seconds=7');
+  await tab.goto(web.base + '?trace=hidden&headless=1&seconds=7');
   await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
   assert.equal(firstDifference(story(again), story(await tab.evaluate(() => window.lumora.trace))), '');
   await context.close();
@@ -231,9 +208,9 @@ test('a reload keeps what the game stored before it', async () => {
 
 test('the main menu drawn in the browser matches the native shot at the same game time', async () => {
   const native = nativeTrace(['--script', join(root, 'tests/playthroughs/launch-to-hub.script')], ['3-main-menu.png']);
-  const context = await browser.createBrowserContext();
+  const context = await web.browser.createBrowserContext();
   const tab = await context.newPage();
-  await tab.goto(base + '?script=launch-to-hub&headless=1&trace=hidden');
+  await tab.goto(web.base + '?script=launch-to-hub&headless=1&trace=hidden');
   await tab.waitForFunction(() => window.lumora.exitStatus !== null, { timeout: 60000, polling: 100 });
   const shot = await tab.evaluate(() => {
     const bytes = FS.readFile('/3-main-menu.png');

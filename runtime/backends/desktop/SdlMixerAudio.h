@@ -1,5 +1,5 @@
-// Real playback through SDL2_mixer. create() returns null (and logs one line) when no audio device can be
-// opened, so the caller falls back to silence and the game goes on.
+// Real playback through SDL2_mixer. create() returns null (and logs one line) when SDL2_mixer cannot be
+// loaded or no audio device can be opened, so the caller falls back to silence and the game goes on.
 #pragma once
 
 #include "audio/AudioEngine.h"
@@ -12,6 +12,9 @@ struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace rt {
+
+struct SdlApi;
+struct MixerApi;
 
 class SdlMixerAudio : public AudioBackend {
 public:
@@ -28,9 +31,11 @@ public:
     void stopAllEffects() override;
 
 private:
-    SdlMixerAudio() = default;
+    SdlMixerAudio(const SdlApi& sdl, const MixerApi& mix) : sdl_(sdl), mix_(mix) {}
     Mix_Chunk* chunk(const std::string& path);
 
+    const SdlApi& sdl_;
+    const MixerApi& mix_;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<unsigned, int> channels_; // effect id -> mixer channel

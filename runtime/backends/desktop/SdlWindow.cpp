@@ -1,6 +1,6 @@
 #include "desktop/SdlWindow.h"
 
-#include <SDL.h>
+#include "desktop/SdlLibrary.h"
 
 #include <cstdlib>
 
@@ -10,68 +10,72 @@ bool SdlWindow::displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(x11 && *x11) && !(wayland && *wayland)) return false;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string error;
+    const SdlApi* sdl = sdlApi(error);
+    return sdl && sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height,
                                              std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    const SdlApi* sdl = sdlApi(error);
+    if (!sdl) return nullptr;
+    if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl->SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    SDL_Window* window = SDL_CreateWindow(
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl->SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl->SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl->SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl->SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_Window* window = sdl->SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window) {
-        error = SDL_GetError();
+        error = sdl->SDL_GetError();
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = sdl->SDL_GL_CreateContext(window);
     if (!context) {
-        error = SDL_GetError();
-        SDL_DestroyWindow(window);
+        error = sdl->SDL_GetError();
+        sdl->SDL_DestroyWindow(window);
         return nullptr;
     }
     // The player paces frames itself on the wall clock.
-    SDL_GL_SetSwapInterval(0);
-    std::unique_ptr<SdlWindow> result(new SdlWindow());
+    sdl->SDL_GL_SetSwapInterval(0);
+    std::unique_ptr<SdlWindow> result(new SdlWindow(*sdl));
     result->window_ = window;
     result->context_ = context;
     return result;
 }
 
 SdlWindow::~SdlWindow() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (context_) sdl_.SDL_GL_DeleteContext(context_);
+    if (window_) sdl_.SDL_DestroyWindow(window_);
 }
 
 bool SdlWindow::makeCurrent() {
-    if (SDL_GL_GetCurrentContext() == context_) return true;
-    return SDL_GL_MakeCurrent(window_, context_) == 0;
+    if (sdl_.SDL_GL_GetCurrentContext() == context_) return true;
+    return sdl_.SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
 Size SdlWindow::drawableSize() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    sdl_.SDL_GL_GetDrawableSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void SdlWindow::present() {
-    SDL_GL_SwapWindow(window_);
+    sdl_.SDL_GL_SwapWindow(window_);
 }
 
 Vec2 SdlWindow::toDrawable(int x, int y) const {
     // Mouse positions come in window units, which differ from drawable pixels on high-density screens.
     int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    sdl_.SDL_GetWindowSize(window_, &ww, &wh);
     Size d = drawableSize();
     return {x * d.width / static_cast<float>(ww > 0 ? ww : 1),
             y * d.height / static_cast<float>(wh > 0 ? wh : 1)};
@@ -79,7 +83,7 @@ Vec2 SdlWindow::toDrawable(int x, int y) const {
 
 void SdlWindow::pollEvents(const Handlers& handlers) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl_.SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             if (handlers.close) handlers.close();

@@ -13,10 +13,12 @@ struct SDL_Window;
 
 namespace rt {
 
+struct SdlApi;
+
 class SdlWindow : public RenderContext {
 public:
-    // Whether a window can be opened here: a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL's
-    // video starts.
+    // Whether a window can be opened here: a display is named (DISPLAY or WAYLAND_DISPLAY), SDL2 loads and
+    // its video starts.
     static bool displayAvailable();
     // A resizable window of `width` x `height` with a GLES2 context; null with the reason in `error`.
     static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height,
@@ -39,8 +41,9 @@ public:
     void pollEvents(const Handlers& handlers);
 
 private:
-    SdlWindow() = default;
+    explicit SdlWindow(const SdlApi& sdl) : sdl_(sdl) {}
     Vec2 toDrawable(int x, int y) const;
+    const SdlApi& sdl_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool mouseDown_ = false;

@@ -62,6 +62,24 @@ TEST(ActionTiming, IntervalActionsReachTheirEndValuesExactly) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST(ActionTiming, FadesRoundTheirOpacityToTheNearestStepHalvesUp) {
+    struct Case {
+        uint8_t from, to;
+        double progress;
+        int opacity;
+    } cases[] = {
+        {0, 255, 0.5, 128}, {255, 0, 0.5, 128}, {0, 255, 0.1, 26}, {10, 11, 0.49, 10}, {0, 100, 0.994, 99}};
+    for (const Case& c : cases) {
+        RunningScene s;
+        rt::Node* n = s.add();
+        n->setOpacity(c.from);
+        rt::ActionPtr fade = fadeTo(1, c.to);
+        fade->startWithTarget(n);
+        fade->update(c.progress);
+        EXPECT_EQ(n->getOpacity(), c.opacity) << int(c.from) << " to " << int(c.to) << " at " << c.progress;
+    }
+}
+
 TEST(ActionTiming, MoveByAddsToOtherMovement) {
     RunningScene s;
     rt::Node* n = s.add();

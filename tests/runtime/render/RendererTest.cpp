@@ -14,6 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -547,3 +548,33 @@ TEST_F(RendererTest, AForgottenPictureIsReadAgainFromItsFile) {
 }
 
 } // namespace
+
+// Pictures are decoded when first drawn, from the bytes their file held when they were loaded: a file written
+// again in between does not change what shows, and a file whose data is broken past its header is told
+// (once) when it would first be drawn, and draws nothing.
+TEST_F(RendererTest, APictureDrawsWhatItsFileHeldWhenLoadedAndABrokenOneIsToldWhenFirstDrawn) {
+    std::vector<std::string> logs;
+    int observer = rt::trace().addObserver([&](const rt::TraceEvent& e) {
+        if (e.ev == "log") logs.push_back(e.text("text"));
+    });
+    std::string file = test::writeSolidPicture(dir_, "rewritten.png", 20, 20, kRed);
+    root()->addChild(rt::Sprite::create(file))->setPosition(100, 100);
+    test::writeSolidPicture(dir_, "rewritten.png", 20, 20, kGreen);
+
+    std::string broken = test::writePicture(dir_, "cut.png", 32, 32, [](int x, int y) {
+        return rt::Color4B{static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(x * y), 90, 255};
+    });
+    std::filesystem::resize_file(broken, std::filesystem::file_size(broken) - 40);
+    rt::Sprite* cut = root()->addChild(rt::Sprite::create(broken));
+    cut->setPosition(300, 100);
+    EXPECT_EQ(cut->getContentSize().width, 32) << "the size comes from the header";
+    EXPECT_TRUE(logs.empty()) << logs.front();
+
+    drawFrame();
+    drawFrame();
+    rt::trace().removeObserver(observer);
+    EXPECT_TRUE(near(pixel(100, 100), kRed));
+    EXPECT_TRUE(near(pixel(300, 100), kBlack));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("/cut.png: picture cannot be decoded as PNG ("), std::string::npos) << logs[0];
+}
