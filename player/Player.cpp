@@ -8,7 +8,6 @@
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/Director.h"
-#include "platform/Downloader.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
@@ -60,7 +59,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     files.clearSearchPaths();
     files.setResourceRoot(config_.assetsDir);
     files.setWritablePath(config_.dataDir);
-    rt::Downloader::removeStaleTemporaryFiles(files.getWritablePath());
+    rt::FileUtils::removeStaleTemporaryFiles(files.getWritablePath());
     rt::Settings::instance().open(files.getWritablePath() + "settings.json");
     rt::TextureCache::instance().removeAllTextures();
 
