@@ -85,8 +85,7 @@ public:
     bool empty() const { return commands_.empty(); }
     void clear();
 
-    // --- For the renderer
-    // -----------------------------------------------------------------------------------
+    // --- For the renderer ----------------------------------------------------------------------------------
     enum class Kind : uint8_t { Quads, Triangles, Custom, Barrier };
     struct Command {
         Kind kind;

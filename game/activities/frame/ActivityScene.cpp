@@ -22,8 +22,7 @@ ActivityScene::ActivityScene(const ActivityTraits& traits) : traits_(traits) {}
 
 ActivityScene::~ActivityScene() = default;
 
-// --- Creation
-// -----------------------------------------------------------------------------------------------
+// --- Creation ----------------------------------------------------------------------------------------------
 
 bool ActivityScene::init(rt::PhysicsWorld* world) {
     namespace a = frameAssets;
@@ -208,8 +207,7 @@ void ActivityScene::runStagePopup(ActionPtr then) {
                                wait(p.hold), moveTo(0.5, {127, 867}), std::move(then)));
 }
 
-// --- Touches
-// ------------------------------------------------------------------------------------------------
+// --- Touches -----------------------------------------------------------------------------------------------
 
 rt::Vec2 ActivityScene::toLayer(const rt::Touch& touch) const {
     return convertToNodeSpace(touch.getLocation());
@@ -401,8 +399,7 @@ void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
     }
 }
 
-// --- Leaving
-// ------------------------------------------------------------------------------------------------
+// --- Leaving -----------------------------------------------------------------------------------------------
 
 void ActivityScene::goHome() {
     leave(kHubClass, true, true, true);
@@ -427,8 +424,7 @@ void ActivityScene::leave(std::string_view targetClass, bool stopActions, bool s
     runWithInterScene(sceneRegistry::create(targetClass));
 }
 
-// --- Stages
-// -------------------------------------------------------------------------------------------------
+// --- Stages ------------------------------------------------------------------------------------------------
 
 StageId ActivityScene::addStage(Stage stage) {
     if (stage.tool.node) stage.rest = stage.tool.rest.value_or(stage.tool.node->getPosition());
@@ -575,8 +571,7 @@ void ActivityScene::completeWithLevelUp() {
         addChild(std::move(popup), 20)->showLevel();
 }
 
-// --- Sounds
-// -------------------------------------------------------------------------------------------------
+// --- Sounds ------------------------------------------------------------------------------------------------
 
 void ActivityScene::click() {
     playEffect(traits_.click, false);

@@ -202,8 +202,7 @@ TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
 }
 
-// --- The stage table
-// ----------------------------------------------------------------------------------------
+// --- The stage table ---------------------------------------------------------------------------------------
 
 const std::string kScene = "anim cackMake.csb ";
 const std::string kGirl = "anim girl1_cack.csb ";

@@ -607,8 +607,7 @@ TEST(InvitationMaking, ThePageRewardsDrawTheirDecorationFromFourSounds) {
     EXPECT_EQ(pages, (std::set<int>{0, 1, 2, 3}));
 }
 
-// --- The stage table
-// ----------------------------------------------------------------------------------------
+// --- The stage table ---------------------------------------------------------------------------------------
 
 const std::string kScene = "anim drawingScene.csb ";
 const std::string kFill = "anim bookFill.csb ";
