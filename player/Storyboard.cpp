@@ -157,8 +157,9 @@ bool Storyboard::take(const std::string& caption, const std::vector<Mark>& marks
         }
     }
     const std::string file = nextFile();
-    if (!rt::writePng(dir_ + "/" + file, shot.width, shot.height, shot.rgba.data(), false)) {
-        rt::log("storyboard: cannot write %s/%s", dir_.c_str(), file.c_str());
+    if (std::string why = rt::writePng(dir_ + "/" + file, shot.width, shot.height, shot.rgba.data(), false);
+        !why.empty()) {
+        rt::log("storyboard: %s", why.c_str());
         return false;
     }
     frames_.push_back({file, caption, player_.time()});

@@ -1,7 +1,7 @@
 // Every stage of every staged activity says what the child touches in words of its own, for the
 // storyboard's captions: none falls back on its node's name.
 #include "activities/frame/ActivityScene.h"
-#include "activities/frame/ActivityTable.h"
+#include "catalog/ActivityTable.h"
 #include "platform/Director.h"
 #include "scene/Scene.h"
 #include "support/GameHarness.h"
