@@ -601,7 +601,7 @@ void ActivityScene::run(rt::Node* on, ActionPtr sequence) {
 }
 
 void ActivityScene::completeWithLevelUp() {
-    if (auto popup = LevelUp::createLevelUp(nullptr, this, traits_.levelUpNumber)) {
+    if (auto popup = LevelUp::createLevelUp(nullptr, this, activityNumberOf(sceneNumberOf(traits_)))) {
         LevelUp* shown = addChild(std::move(popup), 20);
         shown->showLevel();
         tellMoment({.kind = ActivityMoment::Kind::End, .act = "the level-up popup"});
