@@ -122,6 +122,13 @@ void Player::detachPlatform() {
     lumora_run_ended(exitStatus_.value_or(0));
 }
 
+void Player::replayFrame() {
+    replaying_ = true;
+    rt::Director::instance().mainLoop();
+    hostFrame();
+    replaying_ = false;
+}
+
 void Player::frame() {
     rt::Director& director = rt::Director::instance();
     if (hasWindow()) {
