@@ -12,6 +12,7 @@
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
+#include "platform/NetTransport.h"
 #include "platform/Settings.h"
 #include "promotion/Promotion.h"
 #include "render/RenderContext.h"
@@ -21,6 +22,11 @@
 
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+// Abandoned transfers return within milliseconds; this only bounds a backend that does not.
+constexpr double kTransferEndSeconds = 2.0;
+} // namespace
 
 #ifndef LUMORA_DEFAULT_ASSETS
 #define LUMORA_DEFAULT_ASSETS "assets"
@@ -78,8 +84,13 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
 }
 
 Player::~Player() {
-    // Answers still on their way belong to this run; they must not land in the next one.
+    // Answers still on their way belong to this run; they must not land in the next one. Its transfers are
+    // abandoned and their workers joined here, before the process exits: a worker still busy while exit()
+    // tears down the libraries it uses would crash it.
     rt::HttpClient::instance().shutdown();
+    if (int left = rt::endTransferRun(kTransferEndSeconds); left > 0)
+        rt::log("%d network transfer(s) did not end in %.1f s; the run ends without them", left,
+                kTransferEndSeconds);
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);

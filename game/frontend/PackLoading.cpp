@@ -1,7 +1,7 @@
 #include "frontend/PackLoading.h"
 
-#include "app/SceneRegistry.h"
 #include "base/LoadingScreen.h"
+#include "catalog/SceneOrder.h"
 #include "core/Trace.h"
 #include "platform/AssetPacks.h"
 #include "platform/Director.h"

@@ -75,6 +75,7 @@ struct Batch {
     std::vector<DownloadUnit> units;
     std::string batchId;
     std::shared_ptr<std::atomic<bool>> abort;
+    uint64_t run = currentTransferRun(); // a batch of an ended run starts no further unit
     Post post;
     BatchCount counted; // from the start of the batch until its last step
     size_t next = 0;
@@ -161,7 +162,7 @@ private:
 };
 
 void startNextUnit(const std::shared_ptr<Batch>& batch) {
-    if (batch->abort->load()) return;
+    if (batch->abort->load() || batch->run != currentTransferRun()) return;
     if (batch->next == batch->units.size()) {
         batch->post([batchId = batch->batchId, allGood = batch->allGood](Downloader::Core& core) {
             --core.activeBatches;
@@ -183,7 +184,8 @@ void startNextUnit(const std::shared_ptr<Batch>& batch) {
     batch->transport->start({.url = unit.srcUrl,
                              .connectTimeoutSeconds = batch->options.connectTimeoutSeconds,
                              .totalTimeoutSeconds = batch->options.totalTimeoutSeconds,
-                             .abort = batch->abort},
+                             .abort = batch->abort,
+                             .run = batch->run},
                             {.sink = [file](std::string_view chunk) { return file->write(chunk); },
                              .progress =
                                  [batch, unit, lastReported](int64_t received, int64_t total) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using testsupport::Fault;
 using testsupport::LoopbackServer;
@@ -239,4 +240,41 @@ TEST_F(DownloaderTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
         EXPECT_TRUE(fs::exists(dir.file(name))) << name;
     EXPECT_TRUE(fs::exists(dir.file("sub/inner.png.part2")));
     EXPECT_EQ(rt::Downloader::removeStaleTemporaryFiles(dir.file("no such folder")), 0);
+}
+
+// The end of a run (the player's, before the process exits) abandons every transfer of it within
+// milliseconds, however long the server stalls: the stalled download's temporary file is removed, its batch
+// starts no further unit, and a transfer of the next run goes through.
+TEST_F(DownloaderTest, EndingTheRunAbandonsItsTransfersAtOnce) {
+    server.route("/stall.png", {.fault = Fault::Stall});
+    server.route("/pic.png", {.body = makePng(4, 4)});
+    rt::Downloader downloader({.totalTimeoutSeconds = 20});
+    Reports reports;
+    listen(downloader, reports, "batch");
+    std::string stall = server.url("/stall.png"), pic = server.url("/pic.png");
+    // Units run in the order of their URLs: the stalled one ("/s...") after the good one ("/p...").
+    downloader.downloadFilesAsync({{stall, {stall, (dir.path() / "stall.png").string(), "stall"}},
+                                   {pic, {pic, (dir.path() / "pic.png").string(), "pic"}}},
+                                  "batch");
+    ASSERT_TRUE(pumpUntil([&] { return reports.log.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return server.hits("/stall.png") == 1; }));
+    ASSERT_TRUE(leftovers()) << "the stalled picture is on its way into its temporary file";
+    // Past the transfer's first moments, when its backend waits for the answer a second at a time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(rt::endTransferRun(5), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.25);
+    EXPECT_FALSE(leftovers());
+    rt::MainThreadQueue::instance().drain();
+    EXPECT_EQ(reports.log, (std::vector<std::string>{"success pic", "error stall"}));
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(reports.errors[0].message, "cancelled");
+
+    rt::Downloader next;
+    Reports nextReports;
+    listen(next, nextReports, "again");
+    next.downloadFilesAsync({{pic, {pic, (dir.path() / "again.png").string(), "again"}}}, "again");
+    waitForBatches(next);
+    EXPECT_EQ(nextReports.log, (std::vector<std::string>{"success again", "batch again"}));
 }

@@ -4,7 +4,7 @@
 #include "game/activities/frame/MiniPhotoActivity.h"
 
 #include "SimulatedHost.h"
-#include "app/SettingsKeys.h"
+#include "catalog/SettingsKeys.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "render/Image.h"
