@@ -35,7 +35,7 @@
 
   // What the tests and a tester read: the trace lines, the first frame's time, the exit status.
   const state = (window.lumora = { trace: [], firstFrameMs: null, tapMs: null, exitStatus: null, time: 0, stored: 0,
-    photos: [], longestFrameMs: 0, storesInFrame: 0, away: false, build: window.lumoraBuild.id, error: '' });
+    photos: [], longestFrameMs: 0, slowFrames: [], storesInFrame: 0, away: false, build: window.lumoraBuild.id, error: '' });
   const traceView = $('trace');
 
   const input = [];
@@ -318,7 +318,10 @@
     onFrameStart() { inFrame = true; frameStart = performance.now(); },
     onFrameEnd() {
       inFrame = false;
-      if (frameStart !== null) state.longestFrameMs = Math.max(state.longestFrameMs, performance.now() - frameStart);
+      const took = performance.now() - frameStart;
+      state.longestFrameMs = Math.max(state.longestFrameMs, took);
+      // Those over half the frame budget, by the game time they reached, for a tester to look into.
+      if (took > 16.7) state.slowFrames.push([state.time, Math.round(took)]);
     },
     // The host bridge, as the page sees it: every message the game sends the host app ('out') and every
     // answer of the host ('in') is also a `lumora-host` event on the window, with the game time.
@@ -345,7 +348,7 @@
     onRunEnded: ended,
     onExit: ended,
   };
-  let inFrame = false, frameStart = null;
+  let inFrame = false, frameStart = 0;
 
   if (tracing) {
     traceView.hidden = params.get('trace') === 'hidden';

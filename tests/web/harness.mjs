@@ -74,11 +74,11 @@ export async function open(query, context, setup, path = '') {
   return { tab, ctx };
 }
 
-// What a person sees once the game has ended: whether the end screen is on top in the middle of the page
-// with its text, and whether the canvas is hidden.
+// What a person sees once the game has ended: which screen is on top in the middle of the page with its
+// text, and whether the canvas is hidden.
 export function endScreen(tab) {
   return tab.evaluate(() => {
-    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2)?.closest('.screen');
     const canvas = document.getElementById('canvas');
     return { onTop: top ? top.id : null, text: top ? top.innerText : '', canvasShown: canvas.getBoundingClientRect().width > 0 };
   });
