@@ -83,8 +83,8 @@ std::vector<std::string> FolderWatcher::changes() {
                 watchTree(path);
                 if (watches_.size() > before) {
                     std::error_code ec;
-                    for (const auto& f :
-                         std::filesystem::recursive_directory_iterator(std::filesystem::path(folder_) / path, ec))
+                    for (const auto& f : std::filesystem::recursive_directory_iterator(
+                             std::filesystem::path(folder_) / path, ec))
                         if (f.is_regular_file(ec))
                             out.push_back(std::filesystem::relative(f.path(), folder_).generic_string());
                 }
