@@ -80,6 +80,8 @@ for (const net of [{ name: '9 Mbit/s, 60 ms', mbit: 9, rtt: 60, limit: 1500, pro
         if (text && text !== window.progressSeen.at(-1)) window.progressSeen.push(text);
       }).observe(document, { subtree: true, childList: true, characterData: true });
     });
+    // The tab's renderer is up first (a phone's browser is running when the link is tapped), on the same site.
+    await tab.goto(web.base + 'no-such-page');
     await tab.goto(web.base + '?trace=hidden', { waitUntil: 'domcontentloaded' });
     await tab.waitForSelector('#start', { visible: true });
     await tab.click('#start');
