@@ -1,5 +1,8 @@
 // The `lumora` player: plays the game in a window, or headless for tests and automation.
 #include "Monkey.h"
+#ifndef __EMSCRIPTEN__
+#include "PackWatch.h"
+#endif
 #include "Player.h"
 #include "ScriptRunner.h"
 #include "Storyboard.h"
@@ -23,7 +26,7 @@ namespace {
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n"
-    "              [--monkey SEED [--events N]] [--storyboard DIR]\n";
+    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch]\n";
 
 struct Options {
     PlayerConfig config;
@@ -32,6 +35,7 @@ struct Options {
     std::string trace;
     std::string storyboard;
     std::optional<double> seconds;
+    bool watch = false;
     std::optional<uint64_t> monkeySeed;
     int64_t monkeyEvents = 10000;
 };
@@ -73,6 +77,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.config.promoServer = v;
         else if (arg == "--realtime")
             o.config.realtime = true;
+        else if (arg == "--watch")
+            o.watch = true;
         else if (arg == "--seconds" && value(v)) {
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
@@ -124,9 +130,20 @@ int playMonkey(Options& options) {
     return report.ok() ? 0 : 1;
 }
 
-} // namespace
+#ifndef __EMSCRIPTEN__
+// The pack to watch; the build's own is remade from its sources by the generator as they are saved.
+PackWatchSetup packWatchSetup(const std::string& pack) {
+    std::error_code ec;
+    if (!std::filesystem::equivalent(pack, LUMORA_DEFAULT_ASSETS, ec)) return {.pack = pack};
+    return {.pack = pack,
+            .sources = LUMORA_ASSET_SOURCES,
+            .generator = LUMORA_ASSET_GENERATOR,
+            .cache = LUMORA_ASSET_CACHE};
+}
+#endif
 
-int main(int argc, char** argv) {
+// The whole run; its exit status.
+int run(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fputs(kUsage, stderr);
@@ -176,6 +193,17 @@ int main(int argc, char** argv) {
             if (board) board->finish();
         }
     } finishStoryboard{storyboard.get()};
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<PackWatch> watch;
+    if (options.watch) {
+        std::string error;
+        if (!(watch = PackWatch::start(player, packWatchSetup(player.config().assetsDir), error))) {
+            std::fprintf(stderr, "lumora: --watch: %s\n", error.c_str());
+            return 2;
+        }
+        player.addFrameEndHook([&watch] { watch->poll(); });
+    }
+#endif
     player.launch();
 
     if (!options.script.empty()) {
@@ -205,4 +233,10 @@ int main(int argc, char** argv) {
     double seconds = options.seconds.value_or(options.script.empty() ? 10.0 : 0.0);
     player.advance(seconds);
     return player.exitStatus().value_or(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return Player::exitWith(run(argc, argv));
 }
