@@ -18,6 +18,9 @@ public:
     virtual Size drawableSize() const { return {}; }
     // Shows the default framebuffer (a window only).
     virtual void present() {}
+    // Whether the window's pixels were lost since the last call (uncovered, restored): it must be shown
+    // again even when nothing in the game changed.
+    virtual bool takeExposed() { return false; }
     // Called once a frame's drawing has been issued: returns when the frame before it has been drawn, so
     // that at most two frames are in flight. A window's present throttles by itself; without one, nothing
     // else would, and the driver's queue (and memory) would grow with every frame.

@@ -13,6 +13,8 @@
 #pragma once
 
 #include "core/Geometry.h"
+#include "render/FrameDamage.h"
+#include "render/RenderQueue.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +24,6 @@
 namespace rt {
 
 class RenderContext;
-class RenderQueue;
 class RenderTarget;
 class Scene;
 
@@ -54,6 +55,12 @@ public:
     // `design` is the design size the queue's coordinates are in.
     using Overlay = std::function<void(RenderQueue& queue, Size design)>;
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
+    // Frames are drawn only where they differ from the last frame drawn (see FrameDamage); this makes the
+    // next one be drawn whole, as after a resize.
+    void drawWholeNextFrame() { damage_.invalidate(); }
+    // The damage of the last frame drawn.
+    const FrameDamage& damage() const { return damage_; }
 
     // The frame target (null before the first frame that needed it, or when not ready).
     RenderTarget* frameTarget() const { return frame_.get(); }
@@ -92,7 +99,13 @@ public:
 private:
     Renderer() = default;
     void bindTarget(const RenderTarget* target);
+    // Runs the sorted commands [from, to) of `queue` into the bound target; with `clip`, only the geometry
+    // that touches it.
+    void runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip);
+    void appendToBatch(RenderQueue::Kind kind, const Material& material, const Vertex* v, uint32_t count);
     void flushBatch();
+    void drawingOutsideFrame();
+    void takeCaptures();
     void presentToWindow();
 
     std::unique_ptr<RenderContext> context_;
@@ -105,7 +118,12 @@ private:
     bool holdNextFrame_ = false;
     std::vector<const RenderTarget*> targets_;
     float projection_[16] = {};
-    Size view_; // the design points the bound target shows
+    Size view_;         // the design points the bound target shows
+    Size targetPixels_; // and its size in pixels
+    FrameDamage damage_;
+    bool frameValid_ = false; // the frame target holds the last frame compared, to be repaired where damaged
+    bool inFrame_ = false;
+    uint64_t lastShown_ = 0; // the serial of the scene the last frame showed
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Stats stats_;
     struct Capture {

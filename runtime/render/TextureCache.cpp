@@ -5,6 +5,7 @@
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "render/Serial.h"
 
 #include <jansson.h>
 
@@ -12,11 +13,12 @@ namespace rt {
 
 Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
-      size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
-      png_(std::move(png)) {}
+      size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()), width_(width),
+      height_(height), png_(std::move(png)) {}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), width_(width),
+    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()),
+      width_(width),
       height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
 
 void Texture::decode() {
@@ -48,7 +50,7 @@ Texture::~Texture() {
 }
 
 Texture::Texture(std::string file_, std::shared_ptr<Texture> page, Rect pixels, bool opaque)
-    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size),
+    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size), serial(newRenderSerial()),
       width_(static_cast<int>(pixels.size.width)), height_(static_cast<int>(pixels.size.height)),
       opaque_(opaque), page_(std::move(page)), origin_(pixels.origin) {}
 

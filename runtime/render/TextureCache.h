@@ -34,6 +34,7 @@ public:
     const std::string file;     // the name the game asked for
     const std::string fullPath; // where it was found
     const Size size;            // in pixels (one pixel is one design point)
+    const uint64_t serial;      // never reused (see render/Serial.h)
 
     // No pixel of the picture is transparent at all (decodes the picture if it is not yet).
     bool isOpaque();

@@ -13,6 +13,8 @@ void fillWindow(Node& node) {
 } // namespace
 
 Scene::Scene() {
+    static uint64_t scenes = 0;
+    serial_ = ++scenes;
     fillWindow(*this);
 }
 

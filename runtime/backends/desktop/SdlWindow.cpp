@@ -88,6 +88,12 @@ void SdlWindow::pollEvents(const Handlers& handlers) {
         case SDL_QUIT:
             if (handlers.close) handlers.close();
             break;
+        case SDL_WINDOWEVENT:
+            // The window's pixels may be gone: the next frame shows the whole frame again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;

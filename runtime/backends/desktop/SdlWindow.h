@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 
@@ -29,6 +30,7 @@ public:
     bool hasWindow() const override { return true; }
     Size drawableSize() const override;
     void present() override;
+    bool takeExposed() override { return std::exchange(exposed_, false); }
     const char* describe() const override { return "SDL2 window, OpenGL ES 2.0"; }
 
     struct Handlers {
@@ -47,6 +49,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool mouseDown_ = false;
+    bool exposed_ = false;
 };
 
 } // namespace rt
