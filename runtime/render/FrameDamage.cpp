@@ -60,8 +60,9 @@ PixelRect FrameDamage::boundsOf(const Vertex* v, uint32_t count, Vec2 scale, int
         minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
     }
     // A pixel is touched when its centre is inside; one pixel more on each side leaves room for rounding.
-    PixelRect r{static_cast<int>(std::floor(minX * scale.x)) - 1, static_cast<int>(std::floor(minY * scale.y)) - 1,
-                static_cast<int>(std::ceil(maxX * scale.x)) + 1, static_cast<int>(std::ceil(maxY * scale.y)) + 1};
+    PixelRect r{
+        static_cast<int>(std::floor(minX * scale.x)) - 1, static_cast<int>(std::floor(minY * scale.y)) - 1,
+        static_cast<int>(std::ceil(maxX * scale.x)) + 1, static_cast<int>(std::ceil(maxY * scale.y)) + 1};
     r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
     r.x1 = std::min(r.x1, width), r.y1 = std::min(r.y1, height);
     return r.empty() ? PixelRect{} : r;

@@ -240,8 +240,8 @@ void Renderer::appendToBatch(RenderQueue::Kind kind, const Material& material, c
         if (step == 4) {
             for (uint32_t q = 0; q < n; q += 4) {
                 auto i = static_cast<uint16_t>(base + q);
-                uint16_t quad[6] = {i, uint16_t(i + 1), uint16_t(i + 2), uint16_t(i + 2), uint16_t(i + 1),
-                                    uint16_t(i + 3)};
+                uint16_t quad[6] = {
+                    i, uint16_t(i + 1), uint16_t(i + 2), uint16_t(i + 2), uint16_t(i + 1), uint16_t(i + 3)};
                 b.indices.insert(b.indices.end(), quad, quad + 6);
             }
         } else {
@@ -257,7 +257,8 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
     const std::vector<RenderQueue::Command>& commands = queue.sorted();
     to = std::min(to, commands.size());
     // The part of the view drawn, in design points, and the pixels of the target a design point covers.
-    Vec2 scale{targetPixels_.width / std::max(view_.width, 1.f), targetPixels_.height / std::max(view_.height, 1.f)};
+    Vec2 scale{targetPixels_.width / std::max(view_.width, 1.f),
+               targetPixels_.height / std::max(view_.height, 1.f)};
     Rect area = clip ? Rect{clip->x0 / scale.x, clip->y0 / scale.y, (clip->x1 - clip->x0) / scale.x,
                             (clip->y1 - clip->y0) / scale.y}
                      : Rect{{0, 0}, view_};

@@ -18,8 +18,7 @@ Texture::Texture(std::string file_, std::string fullPath_, int width, int height
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()),
-      width_(width),
-      height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+      width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
 
 void Texture::decode() {
     if (decoded_) return;
