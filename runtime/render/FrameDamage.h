@@ -30,7 +30,7 @@ struct PixelRect {
 class FrameDamage {
 public:
     // At most this many rectangles are kept; more are merged into their neighbours.
-    static constexpr size_t kMaxRects = 4;
+    static constexpr size_t kMaxRects = 16;
 
     // Compares the frame in `queue` (drawn into a target of `width` x `height` pixels showing `view`
     // design points) with the last one compared, and keeps it for the next time. A frame holding custom

@@ -368,8 +368,11 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
     lastShown_ = shownSerial;
     damage_.compare(queue, design, width, height);
     if (!captures_.empty()) damage_.damageWhole();
-    bool exposed = context_->hasWindow() && context_->takeExposed();
-    if (damage_.none() && (!reads || frameValid_) && !exposed) {
+    bool window = context_->hasWindow();
+    if (window && context_->takeExposed()) shown_ = false;
+    stats_.damagedPixels = damage_.damagedArea();
+    stats_.wholeFrame = damage_.whole();
+    if (damage_.none() && (!reads || frameValid_) && (!window || shown_)) {
         // Nothing changed: nothing is drawn, and the window keeps showing the frame it shows.
         frameHeld_ = frameValid_;
         queue.clear();
@@ -377,51 +380,108 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
     }
 
     inFrame_ = true;
-    // A frame drawn whole goes straight to the window, unless it is read back; any other frame repairs the
-    // frame target, kept from the last frame, only where it is damaged, and the target is then shown.
-    if (context_->hasWindow() && !reads && (damage_.whole() || (!frameValid_ && damage_.none()))) {
+    if (reads || !window) {
+        drawIntoFrameTarget(queue, overlayFrom, width, height, design);
+        if (window) {
+            presentToWindow();
+            context_->present();
+            backValid_ = context_->bufferAge() == 1;
+            shown_ = true;
+        }
+    } else if (context_->bufferAge() == 1) {
+        // The window's back buffer still holds the last frame: it is repaired where damaged, and only that
+        // is shown.
+        base_ = nullptr;
+        bindTarget(nullptr);
+        if (!backValid_ || damage_.whole()) {
+            clear({0, 0, 0, 255});
+            runCommands(queue, 0, queue.size(), nullptr);
+            context_->present();
+        } else {
+            drawDamage(queue);
+            if (checkDamage_) compareWithWholeRedraw(queue, nullptr);
+            context_->presentRects(damage_.rects());
+        }
+        backValid_ = shown_ = true;
+        frameValid_ = frameHeld_ = false;
+    } else if (damage_.whole() || (!frameValid_ && damage_.none())) {
+        // A window whose back buffer is lost at each present: a whole frame goes straight to it.
         base_ = nullptr;
         bindTarget(nullptr);
         clear({0, 0, 0, 255});
         runCommands(queue, 0, queue.size(), nullptr);
-        frameValid_ = frameHeld_ = false;
         context_->present();
+        shown_ = true;
+        frameValid_ = frameHeld_ = false;
     } else {
-        if (!frame_ || frame_->width() != width || frame_->height() != height) {
-            frame_ = RenderTarget::create(width, height, design);
-            frameValid_ = false;
-        }
-        if (!frame_) {
-            inFrame_ = false;
-            queue.clear();
-            return;
-        }
-        base_ = frame_.get();
-        bindTarget(base_);
-        if (damage_.whole() || !frameValid_) {
-            clear({0, 0, 0, 255});
-            runCommands(queue, 0, overlayFrom, nullptr);
-            frameValid_ = frameHeld_ = true;
-            takeCaptures();
-            runCommands(queue, overlayFrom, queue.size(), nullptr);
-        } else {
-            glEnable(GL_SCISSOR_TEST);
-            for (const PixelRect& r : damage_.rects()) {
-                glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-                clear({0, 0, 0, 255});
-                runCommands(queue, 0, queue.size(), &r);
-            }
-            glDisable(GL_SCISSOR_TEST);
-        }
-        frameValid_ = frameHeld_ = true;
-        if (context_->hasWindow()) {
-            presentToWindow();
-            context_->present();
-        }
+        // Any other frame repairs the frame target, kept from the last frame, and the target is shown.
+        drawIntoFrameTarget(queue, overlayFrom, width, height, design);
+        presentToWindow();
+        context_->present();
+        shown_ = true;
     }
     inFrame_ = false;
     queue.clear();
     context_->endFrame();
+}
+
+void Renderer::drawDamage(RenderQueue& queue) {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : damage_.rects()) {
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        clear({0, 0, 0, 255});
+        runCommands(queue, 0, queue.size(), &r);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height,
+                                   Size design) {
+    if (!frame_ || frame_->width() != width || frame_->height() != height) {
+        frame_ = RenderTarget::create(width, height, design);
+        frameValid_ = false;
+    }
+    if (!frame_) return;
+    base_ = frame_.get();
+    bindTarget(base_);
+    if (damage_.whole() || !frameValid_) {
+        clear({0, 0, 0, 255});
+        runCommands(queue, 0, overlayFrom, nullptr);
+        frameValid_ = frameHeld_ = true;
+        takeCaptures();
+        runCommands(queue, overlayFrom, queue.size(), nullptr);
+    } else {
+        drawDamage(queue);
+        if (checkDamage_) compareWithWholeRedraw(queue, frame_.get());
+    }
+    frameValid_ = frameHeld_ = true;
+}
+
+void Renderer::compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn) {
+    int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    std::vector<uint8_t> repaired(static_cast<size_t>(width) * height * 4), whole(repaired.size());
+    if (!readPixels(0, 0, width, height, repaired.data())) return;
+    if (!check_ || check_->width() != width || check_->height() != height)
+        check_ = RenderTarget::create(width, height, view_);
+    if (!check_) return;
+    Stats kept = stats_;
+    bindTarget(check_.get());
+    clear({0, 0, 0, 255});
+    runCommands(queue, 0, queue.size(), nullptr);
+    bool read = check_->readPixels(0, 0, width, height, whole.data());
+    bindTarget(drawn);
+    stats_ = kept;
+    if (!read) return;
+    ++damageCheck_.checked;
+    size_t first = std::mismatch(repaired.begin(), repaired.end(), whole.begin()).first - repaired.begin();
+    if (first == repaired.size()) return;
+    ++damageCheck_.differing;
+    int count = 0;
+    for (size_t i = 0; i < repaired.size(); i += 4)
+        count += std::memcmp(&repaired[i], &whole[i], 4) != 0;
+    log("damage check: the frame drawn where damaged differs from a whole redraw in %d pixels, the first at "
+        "(%d, %d) from the bottom left",
+        count, static_cast<int>(first / 4 % width), static_cast<int>(first / 4 / width));
 }
 
 void Renderer::clear(Color4B colour) {

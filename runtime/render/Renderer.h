@@ -61,6 +61,13 @@ public:
     void drawWholeNextFrame() { damage_.invalidate(); }
     // The damage of the last frame drawn.
     const FrameDamage& damage() const { return damage_; }
+    // When on, every frame drawn only where damaged is compared, pixel for pixel, with the whole frame drawn
+    // again from the same state; a difference is logged once a frame ("damage check: ...") and counted.
+    void setDamageCheck(bool on) { checkDamage_ = on; }
+    struct DamageCheck {
+        int64_t checked = 0, differing = 0;
+    };
+    const DamageCheck& damageCheck() const { return damageCheck_; }
 
     // The frame target (null before the first frame that needed it, or when not ready).
     RenderTarget* frameTarget() const { return frame_.get(); }
@@ -83,6 +90,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int vertices = 0;
+        int64_t damagedPixels = 0; // of the frame target: what the frame drew again
+        bool wholeFrame = false;
     };
     // The statistics of the last frame drawn (and of executes since).
     const Stats& stats() const { return stats_; }
@@ -106,6 +115,9 @@ private:
     void flushBatch();
     void drawingOutsideFrame();
     void takeCaptures();
+    void drawDamage(RenderQueue& queue);
+    void compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn);
+    void drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height, Size design);
     void presentToWindow();
 
     std::unique_ptr<RenderContext> context_;
@@ -122,7 +134,12 @@ private:
     Size targetPixels_; // and its size in pixels
     FrameDamage damage_;
     bool frameValid_ = false; // the frame target holds the last frame compared, to be repaired where damaged
+    bool backValid_ = false;  // so does the window's back buffer (a window that keeps it)
+    bool shown_ = false;      // and the window shows it
     bool inFrame_ = false;
+    bool checkDamage_ = false;
+    DamageCheck damageCheck_;
+    std::shared_ptr<RenderTarget> check_;
     uint64_t lastShown_ = 0; // the serial of the scene the last frame showed
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Stats stats_;
