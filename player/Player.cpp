@@ -8,7 +8,6 @@
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/Director.h"
-#include "platform/Downloader.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
@@ -60,7 +59,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     files.clearSearchPaths();
     files.setResourceRoot(config_.assetsDir);
     files.setWritablePath(config_.dataDir);
-    rt::Downloader::removeStaleTemporaryFiles(files.getWritablePath());
+    rt::FileUtils::removeStaleTemporaryFiles(files.getWritablePath());
     rt::Settings::instance().open(files.getWritablePath() + "settings.json");
     rt::TextureCache::instance().removeAllTextures();
 
@@ -69,7 +68,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     director.setFrameRenderer([this, frame = int64_t{0}](rt::Scene* running, rt::Scene* outgoing) mutable {
         rt::Renderer& renderer = rt::Renderer::instance();
         bool checked = config_.checkDamageEvery > 0 && ++frame % config_.checkDamageEvery == 0;
-        if (window_ || !config_.drawOnDemand || renderer.hasPendingCapture() || checked)
+        if ((!replaying_ && (window_ || !config_.drawOnDemand || checked)) || renderer.hasPendingCapture())
             renderer.drawFrame(running, outgoing);
     });
 
@@ -117,6 +116,15 @@ void Player::frameEnded() {
         hook();
 }
 
+void Player::beforeInput(const Input& input) {
+    // An input a hook itself delivers is not held again.
+    if (inInputHook_) return;
+    inInputHook_ = true;
+    for (const auto& hook : beforeInputHooks_)
+        hook(input);
+    inInputHook_ = false;
+}
+
 void Player::frames(int64_t count) {
     for (int64_t i = 0; i < count && !ended(); ++i)
         frame();
@@ -136,36 +144,63 @@ bool Player::ended() const {
 }
 
 void Player::touch(TouchPhase phase, rt::Vec2 point) {
-    if (ended()) return;
-    using P = rt::EventDispatcher::TouchPhase;
-    static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
-    rt::Director::instance().eventDispatcher().dispatchTouch(kPhases[static_cast<int>(phase)], 0, point);
+    deliver({.kind = Input::Kind::Touch, .phase = phase, .point = point});
 }
 
 void Player::backKey() {
-    if (ended()) return;
-    auto& events = rt::Director::instance().eventDispatcher();
-    events.dispatchKey(rt::KeyCode::Back, true);
-    events.dispatchKey(rt::KeyCode::Back, false);
+    deliver({.kind = Input::Kind::BackKey});
 }
 
 void Player::hostMessage(const std::string& json) {
-    if (ended()) return;
-    rt::HostChannel::instance().deliver(json);
+    deliver({.kind = Input::Kind::HostMessage, .json = json});
 }
 
 void Player::background() {
-    if (rt::Application* app = rt::Application::instance()) app->applicationDidEnterBackground();
+    deliver({.kind = Input::Kind::Background});
 }
 
 void Player::foreground() {
-    if (rt::Application* app = rt::Application::instance()) app->applicationWillEnterForeground();
+    deliver({.kind = Input::Kind::Foreground});
 }
 
-bool Player::shot(const std::string& file, std::string& error) {
+void Player::deliver(const Input& input) {
+    beforeInput(input);
+    rt::Application* app = rt::Application::instance();
+    switch (input.kind) {
+    case Input::Kind::Background:
+        if (app) app->applicationDidEnterBackground();
+        return;
+    case Input::Kind::Foreground:
+        if (app) app->applicationWillEnterForeground();
+        return;
+    default:
+        break;
+    }
+    if (ended()) return;
+    auto& events = rt::Director::instance().eventDispatcher();
+    switch (input.kind) {
+    case Input::Kind::Touch: {
+        using P = rt::EventDispatcher::TouchPhase;
+        static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
+        events.dispatchTouch(kPhases[static_cast<int>(input.phase)], 0, input.point);
+        return;
+    }
+    case Input::Kind::BackKey:
+        events.dispatchKey(rt::KeyCode::Back, true);
+        events.dispatchKey(rt::KeyCode::Back, false);
+        return;
+    case Input::Kind::HostMessage:
+        rt::HostChannel::instance().deliver(input.json);
+        return;
+    default:
+        return;
+    }
+}
+
+bool Player::holdCurrentFrame(std::string& error) {
     rt::Renderer& renderer = rt::Renderer::instance();
     if (!renderer.isReady()) {
-        error = "shot " + file + ": no GL renderer (EGL could not be initialised), so there is no frame";
+        error = "no GL renderer (EGL could not be initialised), so there is no frame";
         return false;
     }
     if (!renderer.holdsFrame() || config_.drawOnDemand) {
@@ -175,8 +210,21 @@ bool Player::shot(const std::string& file, std::string& error) {
         renderer.holdNextFrame();
         renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
     }
-    if (!renderer.writeFrame(file, error)) {
+    return true;
+}
+
+bool Player::shot(const std::string& file, std::string& error) {
+    if (!holdCurrentFrame(error) || !rt::Renderer::instance().writeFrame(file, error)) {
         error = "shot " + file + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool Player::framePixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+    if (!holdCurrentFrame(error)) return false;
+    if (!rt::Renderer::instance().readFrame(width, height, rgba)) {
+        error = "reading the frame back failed";
         return false;
     }
     return true;

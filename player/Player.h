@@ -4,6 +4,7 @@
 
 #include "core/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,24 @@ public:
     void background();
     void foreground();
 
+    // One input, as delivered above: what a run's input is, for those that play it again.
+    struct Input {
+        enum class Kind { Touch, BackKey, HostMessage, Background, Foreground };
+        Kind kind = Kind::Touch;
+        TouchPhase phase = TouchPhase::Down;
+        rt::Vec2 point;
+        std::string json;
+    };
+    void deliver(const Input& input);
+    // Called before each input is delivered, between frames: the storyboard runs frames there until its
+    // pending shot is taken; the pack reload keeps the input of the current scene.
+    void addBeforeInputHook(std::function<void(const Input&)> hook) {
+        beforeInputHooks_.push_back(std::move(hook));
+    }
+    // One frame as fast as it goes, neither drawn nor paced nor polling the window (the pack reload's
+    // replay of a scene up to where it was).
+    void replayFrame();
+
     // Whether frames draw on real GL (false when no GL context could be made: nothing is drawn).
     static bool hasRenderer();
     // Whether this machine can show a window (a display on the desktop).
@@ -72,6 +91,8 @@ public:
 
     // Writes the current frame as a PNG; false with a reason when it cannot.
     bool shot(const std::string& file, std::string& error);
+    // The current frame's pixels (RGBA, rows from the top); false with a reason when there is none.
+    bool framePixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 
     bool ended() const;
     std::optional<int> exitStatus() const { return exitStatus_; }
@@ -82,6 +103,9 @@ public:
     SimulatedHost& host() { return *host_; }
 
     static std::string defaultDataDir();
+    // The platform hears how the run ended as main returns it (the page shows it on its end screen);
+    // returns `status`.
+    static int exitWith(int status);
 
 private:
     // The platform's side (PlayerDesktop.cpp, web/PlayerWeb.cpp): the GL context and the audio backend;
@@ -99,5 +123,12 @@ private:
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)
     std::vector<std::function<void()>> frameEndHooks_;
+    std::vector<std::function<void(const Input&)>> beforeInputHooks_;
+    bool replaying_ = false;
+    bool inInputHook_ = false;
     void frameEnded();
+    void beforeInput(const Input& input);
+    // Draws the current state into the frame target when the last frame is not at hand; false with a
+    // reason when there is no renderer.
+    bool holdCurrentFrame(std::string& error);
 };

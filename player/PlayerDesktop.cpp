@@ -55,6 +55,10 @@ bool Player::windowAvailable() {
 
 void Player::detachPlatform() {}
 
+int Player::exitWith(int status) {
+    return status;
+}
+
 bool Player::hasWindow() const {
     return window_ != nullptr;
 }
@@ -117,6 +121,13 @@ void Player::frame() {
     host_->update(time());
     frameEnded();
     pace();
+}
+
+void Player::replayFrame() {
+    replaying_ = true;
+    rt::Director::instance().mainLoop();
+    host_->update(time());
+    replaying_ = false;
 }
 
 void Player::pace() {

@@ -23,6 +23,9 @@ public:
                             float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
+    // `path` was written again: the next effect plays the new sound. A backend that keeps decoded sounds
+    // decodes the new file first and keeps the old one when it cannot (false, with the reason).
+    virtual bool reload(const std::string& path, std::string& error) { return true; }
 };
 
 // Plays nothing; remembers what would be playing.
@@ -56,6 +59,12 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffects();
 
+    // The sound file `file` was written again (see AudioBackend::reload).
+    bool reloadSound(std::string_view file, std::string& error);
+    // While muted, effects are traced as ever but not heard (the player's fast replay of a scene); muting
+    // stops the effects playing.
+    void setMuted(bool muted);
+
 private:
     AudioEngine();
     std::string resolve(const std::string& file);
@@ -63,6 +72,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;
     unsigned nextId_ = 1;
+    bool muted_ = false;
     std::unordered_set<std::string> reportedMissing_;
 };
 

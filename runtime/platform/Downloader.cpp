@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
+#include "platform/FileUtils.h"
 #include "platform/HttpClient.h"
 
 #include <algorithm>
@@ -42,22 +43,6 @@ struct BatchCount {
     BatchCount(const BatchCount&) = delete;
     BatchCount& operator=(const BatchCount&) = delete;
 };
-
-constexpr std::string_view kTemporarySuffix = ".part";
-
-std::string temporaryPathFor(const std::string& storagePath) {
-    static std::atomic<uint64_t> sequence{0};
-    return storagePath + std::string(kTemporarySuffix) + std::to_string(++sequence);
-}
-
-// "<name>.part<digits>", as temporaryPathFor makes them.
-bool isTemporaryName(const std::string& name) {
-    size_t at = name.rfind(kTemporarySuffix);
-    if (at == std::string::npos || at == 0) return false;
-    std::string_view number = std::string_view(name).substr(at + kTemporarySuffix.size());
-    return !number.empty() &&
-           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 struct UnitOutcome {
     long status = 0;
@@ -103,7 +88,7 @@ void unitEnded(const std::shared_ptr<Batch>& batch, const DownloadUnit& unit, co
 class UnitFile {
 public:
     UnitFile(const DownloadUnit& unit, size_t maxBytes)
-        : unit_(unit), temp_(temporaryPathFor(unit.storagePath)), maxBytes_(maxBytes) {}
+        : unit_(unit), temp_(FileUtils::temporaryPathFor(unit.storagePath)), maxBytes_(maxBytes) {}
     ~UnitFile() {
         if (file_) std::fclose(file_);
     }
@@ -222,18 +207,6 @@ void Downloader::setSuccessCallback(SuccessCallback callback) {
 
 int Downloader::workersRunning() {
     return runningBatches.load();
-}
-
-int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
-    std::error_code ec;
-    int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || !isTemporaryName(entry.path().filename().string())) continue;
-        if (std::filesystem::remove(entry.path(), ec)) ++removed;
-    }
-    if (removed > 0)
-        log("%s: removed %d unfinished download file(s) of an earlier run", folder.c_str(), removed);
-    return removed;
 }
 
 int Downloader::activeBatches() const {

@@ -25,6 +25,7 @@ uint64_t mix(uint64_t h, uint64_t word) {
 uint64_t hashPiece(const Material& m, const Vertex* v, uint32_t count) {
     uint64_t h = 0xcbf29ce484222325ull;
     h = mix(h, m.texture ? m.texture->serial : 0);
+    h = mix(h, m.texture ? m.texture->revision() : 0);
     h = mix(h, m.program ? m.program->serial() : 0);
     h = mix(h, m.program ? m.program->revision() : 0);
     h = mix(h, (uint64_t(m.blend.src) << 32) | m.blend.dst);

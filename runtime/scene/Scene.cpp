@@ -12,9 +12,21 @@ void fillWindow(Node& node) {
 }
 } // namespace
 
+namespace {
+std::function<void()>& constructionHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Scene::setConstructionHook(std::function<void()> hook) {
+    constructionHook() = std::move(hook);
+}
+
 Scene::Scene() {
     static uint64_t scenes = 0;
     serial_ = ++scenes;
+    if (constructionHook()) constructionHook()();
     fillWindow(*this);
 }
 

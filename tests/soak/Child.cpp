@@ -55,6 +55,7 @@ bool Child::readAvailable(int timeoutMs) {
     for (size_t end = partial_.find('\n'); end != std::string::npos; end = partial_.find('\n')) {
         if (lines_.empty()) firstLine_ = Clock::now();
         lines_.push_back(partial_.substr(0, end));
+        lineSeconds_.push_back(std::chrono::duration<double>(Clock::now() - started_).count());
         partial_.erase(0, end + 1);
     }
     return true;
@@ -79,6 +80,7 @@ ChildEnd Child::wait(Clock::time_point deadline) {
             end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
             end.lines = std::move(lines_);
+            end.lineSeconds = std::move(lineSeconds_);
             pid_ = -1;
             return end;
         }

@@ -18,6 +18,7 @@ struct ChildEnd {
     int status = 0;            // its exit status when it exited
     double firstLineToEnd = 0; // seconds from its first line of output (or its start) to its end
     std::vector<std::string> lines;
+    std::vector<double> lineSeconds; // when each line came, in seconds from the start
 };
 
 class Child {
@@ -39,6 +40,7 @@ private:
     int out_ = -1;
     std::string partial_;
     std::vector<std::string> lines_;
+    std::vector<double> lineSeconds_;
     Clock::time_point started_;
     Clock::time_point firstLine_;
 };

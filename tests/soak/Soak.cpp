@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.work, ec);
     if (std::strcmp(argv[1], "exit") == 0) return soak::exitSoak(options);
+    if (std::strcmp(argv[1], "kill") == 0 && !options.script.empty()) return soak::killSoak(options);
     std::fputs(kUsage, stderr);
     return 2;
 }

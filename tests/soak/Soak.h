@@ -21,7 +21,8 @@ struct Options {
     std::string script;       // kill: the photo session each run plays
 };
 
-// Returns 0 when every run was clean, and prints one summary line.
+// Both return 0 when every run was clean, and print one summary line.
 int exitSoak(const Options& options);
+int killSoak(const Options& options);
 
 } // namespace soak

@@ -11,7 +11,7 @@
 
 class GamePlayScenePoolClean : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = kActivityTable[2];
+    static constexpr const ActivityTraits& kTraits = activityRow("GamePlayScenePoolClean");
     static constexpr const assets::Manifest& kManifest = gardenAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlayScenePoolClean>(); }
@@ -35,7 +35,8 @@ private:
     // Deer, sheep and trees, for the whole life of the scene.
     void startHerds();
     // A tap stage on `node`, opened with `hint`: it clicks and runs `steps` on the node.
-    void tapOn(rt::Node* node, std::string_view hint, std::function<ActionPtr()> steps);
+    void tapOn(std::string_view what, rt::Node* node, std::string_view hint,
+               std::function<ActionPtr()> steps);
 
     rt::Node* ball_ = nullptr;
     rt::Node* huts_[5] = {};

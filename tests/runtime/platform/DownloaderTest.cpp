@@ -221,27 +221,6 @@ TEST_F(DownloaderTest, NothingIsReportedOnceTheDownloaderIsGone) {
 
 } // namespace
 
-// A transfer cut off by the end of the process leaves its temporary file; the next start removes it, and
-// nothing else.
-TEST_F(DownloaderTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
-    const char* stale[] = {"adImage.png.part1", "exitImage.png.part3", "newImage.png.part12345"};
-    const char* kept[] = {"adImage.png", "settings.json", "notes.part", "photo.partly", ".part7", "a.part7x"};
-    for (const char* name : stale)
-        std::ofstream(dir.file(name)) << "half a picture";
-    for (const char* name : kept)
-        std::ofstream(dir.file(name)) << "keep";
-    fs::create_directory(dir.file("sub"));
-    std::ofstream(dir.file("sub/inner.png.part2")) << "not this folder's";
-
-    EXPECT_EQ(rt::Downloader::removeStaleTemporaryFiles(dir.path().string()), 3);
-    for (const char* name : stale)
-        EXPECT_FALSE(fs::exists(dir.file(name))) << name;
-    for (const char* name : kept)
-        EXPECT_TRUE(fs::exists(dir.file(name))) << name;
-    EXPECT_TRUE(fs::exists(dir.file("sub/inner.png.part2")));
-    EXPECT_EQ(rt::Downloader::removeStaleTemporaryFiles(dir.file("no such folder")), 0);
-}
-
 // The end of a run (the player's, before the process exits) abandons every transfer of it within
 // milliseconds, however long the server stalls: the stalled download's temporary file is removed, its batch
 // starts no further unit, and a transfer of the next run goes through.

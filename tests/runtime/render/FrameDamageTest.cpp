@@ -6,6 +6,7 @@
 #include "render/FrameDamage.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -62,6 +63,13 @@ TEST_F(FrameDamageTest, EachKindOfChangeDamagesWhereTheNodeWasAndIsAndNothingEls
         {"hidden", [](rt::Sprite& a, rt::Sprite&) { a.setVisible(false); }, {{185, 200}}},
         {"drawn over the other", [](rt::Sprite& a, rt::Sprite&) { a.setLocalZOrder(5); }, {{205, 200}}},
         {"removed", [](rt::Sprite& a, rt::Sprite&) { a.removeFromParent(); }, {{185, 200}}},
+        {"its picture rewritten in place",
+         [&](rt::Sprite&, rt::Sprite&) {
+             test::writeSolidPicture(dir_, "red.png", 40, 40, {0, 255, 0, 255});
+             std::string error;
+             EXPECT_TRUE(rt::TextureCache::instance().reload(red, error)) << error;
+         },
+         {{185, 200}}},
         {"its program's uniform set",
          [&](rt::Sprite&, rt::Sprite&) { levelled->setUniformFloat("u_level", 0.5f); },
          {{185, 200}}},
@@ -71,6 +79,9 @@ TEST_F(FrameDamageTest, EachKindOfChangeDamagesWhereTheNodeWasAndIsAndNothingEls
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         root()->removeAllChildren();
+        test::writeSolidPicture(dir_, "red.png", 40, 40, {255, 0, 0, 255});
+        std::string error;
+        rt::TextureCache::instance().reload(red, error);
         rt::Sprite* a = root()->addChild(rt::Sprite::create(red));
         a->setPosition(200, 200);
         levelled->setUniformFloat("u_level", 1);

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "render/Image.h"
 #include "scene/Menu.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(PhotoFlowTest, APhotoIsTakenFramedWithoutButtonsSavedTwiceAndPresented) {
     EXPECT_EQ(sprite->getPosition(), rt::Vec2(480, -130));
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.15f);
     EXPECT_EQ(sprite->getLocalZOrder(), 0);
-    EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 2u) << "the host copies it again";
+    EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 1u) << "the repeated message copies nothing";
 }
 
 TEST_F(PhotoFlowTest, ACaptureUnderABannerShowsTheWholeSceneAndSqueezesAgainAfter) {
@@ -178,25 +179,54 @@ TEST_F(PhotoFlowTest, AFailedCaptureRestoresTheSceneAndLeavesTheFrameShown) {
     EXPECT_EQ(photo().photos().size(), 1u);
 }
 
+// Each photo is in the gallery once, as it was captured, however its two "savePhoto" interleave with the
+// other photo's.
 TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     photo().take();
     const int64_t first = untilCaptured();
     ASSERT_GT(first, 0);
+    const std::string firstCapture = bytes(photoFile());
     run->script("wait 0.5");
     layer()->node("top")->setVisible(false); // the scene changed between the two photos
     run->harness.trace.clear();
     photo().take();
     const int64_t second = untilCaptured();
     ASSERT_GT(second, 0);
-    const auto& saved = run->harness.player->host().savedPhotos();
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(bytes(saved[1]), bytes(photoFile()));
-    EXPECT_NE(bytes(saved[0]), bytes(saved[1]));
+    const std::string secondCapture = bytes(photoFile());
+    ASSERT_NE(firstCapture, secondCapture);
     ASSERT_EQ(photo().photos().size(), 2u);
     EXPECT_NE(photo().photos()[0]->getTexture(), photo().photos()[1]->getTexture())
         << "the new photo shows the new picture";
     run->script("wait 2.3");
     EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{second, first + 66, second + 66}));
+    const auto& saved = run->harness.player->host().savedPhotos();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(bytes(saved[0]), firstCapture);
+    EXPECT_EQ(bytes(saved[1]), secondCapture);
+    const fs::path gallery = run->harness.player->host().galleryDir();
+    EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator()), 2);
+}
+
+// A disk that fills up keeps the last photo whole: the capture that cannot be written fails (no "savePhoto",
+// the frame stays, as for any failed capture) and leaves neither a cut picture nor its temporary file.
+TEST_F(PhotoFlowTest, AFullDiskNeverCutsThePhoto) {
+    photo().take();
+    ASSERT_GT(untilCaptured(), 0);
+    const std::string firstCapture = bytes(photoFile());
+    run->script("wait 2.3");
+    run->harness.trace.clear();
+    {
+        FileSizeLimit full(firstCapture.size() / 2);
+        photo().take();
+        ASSERT_GT(untilCaptured(), 0);
+    }
+    EXPECT_EQ(run->harness.trace.of("capture").back().text("ok"), "false");
+    EXPECT_EQ(bytes(photoFile()), firstCapture);
+    EXPECT_FALSE(fs::exists(photoFile() + ".tmp"));
+    run->script("wait 2.3");
+    EXPECT_TRUE(savePhotoFrames().empty());
+    EXPECT_TRUE(layer()->frameSprite()->isVisible());
+    EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 1u);
 }
 
 } // namespace
