@@ -145,6 +145,7 @@ bool Renderer::attach(std::unique_ptr<RenderContext> context) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
     log("renderer: %s, %s", context_->describe(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }

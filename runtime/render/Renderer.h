@@ -40,6 +40,8 @@ public:
     bool isReady();
     // Whether a context is in use now, without making one (for releasing GL objects).
     bool hasContext() const { return ready_; }
+    // The largest texture side the GL context takes (GL_MAX_TEXTURE_SIZE); 0 without a context.
+    int maxTextureSide() const { return ready_ ? maxTextureSide_ : 0; }
     RenderContext* context() const { return context_.get(); }
 
     // Runs a queue now, into whatever target is current (the frame target outside a begin/end), and
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<RenderContext> context_;
     ContextMaker makeContext_;
     bool ready_ = false;
+    int maxTextureSide_ = 0;
     Overlay overlay_;
     std::shared_ptr<RenderTarget> frame_;
     const RenderTarget* base_ = nullptr; // where drawing goes outside begin/end: frame_, or null (the window)

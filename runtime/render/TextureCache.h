@@ -84,8 +84,9 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // The picture found through the search paths, or null when it is missing or is not a PNG (one log
-    // line naming the file, once per name).
+    // The picture found through the search paths, or null when it is missing, is not a PNG or is larger than
+    // pictureSizeProblem allows (read from its header, before anything is decoded): one log line naming the
+    // file, once per name.
     std::shared_ptr<Texture> get(const std::string& file);
     // Drops every picture no node is using any more.
     void removeUnusedTextures();
