@@ -3,7 +3,7 @@
 #include "FrameBudget.h"
 #include "Player.h"
 #include "base/PixelCollision.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

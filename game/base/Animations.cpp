@@ -6,7 +6,7 @@
 #include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "core/WeakRef.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/Settings.h"
 #include "render/ShaderProgram.h"
 #include "scene/Sprite.h"

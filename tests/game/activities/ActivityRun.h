@@ -23,9 +23,9 @@
 #pragma once
 
 #include "activities/frame/ActivityScene.h"
+#include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "input/EventListener.h"
-#include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 #include "support/GameHarness.h"

@@ -2,7 +2,7 @@
 
 #include "action/Actions.h"
 #include "base/Music.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/Settings.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"

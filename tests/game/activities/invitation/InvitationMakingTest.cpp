@@ -1,9 +1,9 @@
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "catalog/SceneOrder.h"
+#include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "game/activities/ActivityRun.h"
 #include "input/EventListener.h"
-#include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 
