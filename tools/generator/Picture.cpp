@@ -49,30 +49,49 @@ uint32_t colorFor(const std::string& label) {
     return byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
+// Coverage (0..1) of the point (px, py) by an ellipse and by a rounded box, with a one-pixel soft edge.
+double inEllipse(double px, double py, double cx, double cy, double rx, double ry) {
+    double dx = (px - cx) / rx, dy = (py - cy) / ry;
+    double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry); // about pixels outside the edge
+    return std::clamp(0.5 - d, 0.0, 1.0);
+}
+
+double inRounded(double px, double py, double cx, double cy, double w, double h) {
+    double r = std::min({w, h}) * 0.2;
+    double qx = std::max(std::fabs(px - cx) - (w / 2 - r), 0.0);
+    double qy = std::max(std::fabs(py - cy) - (h / 2 - r), 0.0);
+    double d = std::sqrt(qx * qx + qy * qy) - r;
+    return std::clamp(0.5 - d, 0.0, 1.0);
+}
+
 // Coverage (0..1) of pixel (x, y) by the shape, with a one-pixel soft edge.
 double coverage(const PictureLook& s, int x, int y) {
     double w = s.width, h = s.height, px = x + 0.5, py = y + 0.5;
     switch (s.shape) {
+    case PictureLook::Shape::Hand: // a fist with the index finger up, pointing
+        return std::max(inEllipse(px, py, w * 0.5, h * 0.7, w * 0.45, h * 0.3),
+                        inRounded(px, py, w * 0.38, h * 0.32, w * 0.26, h * 0.62));
+    case PictureLook::Shape::Eyes: { // two, side by side, as far apart as the picture's quarters
+        const double rx = std::min(w * 0.22, h * 0.66);
+        return std::max(inEllipse(px, py, w * 0.25, h / 2, rx, h / 2),
+                        inEllipse(px, py, w * 0.75, h / 2, rx, h / 2));
+    }
     case PictureLook::Shape::Band:
         return 1;
     case PictureLook::Shape::Frame: {
         int border = std::max(4, std::min(s.width, s.height) / 20);
         return x < border || y < border || x >= s.width - border || y >= s.height - border ? 1 : 0;
     }
-    case PictureLook::Shape::Ellipse: {
-        double rx = w / 2, ry = h / 2, dx = (px - rx) / rx, dy = (py - ry) / ry;
-        double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry); // about pixels outside the edge
-        return std::clamp(0.5 - d, 0.0, 1.0);
-    }
-    case PictureLook::Shape::Rounded: {
-        double r = std::min({w, h}) * 0.2;
-        double qx = std::max(std::fabs(px - w / 2) - (w / 2 - r), 0.0);
-        double qy = std::max(std::fabs(py - h / 2) - (h / 2 - r), 0.0);
-        double d = std::sqrt(qx * qx + qy * qy) - r;
-        return std::clamp(0.5 - d, 0.0, 1.0);
-    }
+    case PictureLook::Shape::Ellipse:
+        return inEllipse(px, py, w / 2, h / 2, w / 2, h / 2);
+    case PictureLook::Shape::Rounded:
+        return inRounded(px, py, w / 2, h / 2, w, h);
     }
     return 1;
+}
+
+int border(const PictureLook& s) {
+    return std::max(1, std::min(s.width, s.height) / 24);
 }
 
 bool insideBorder(const PictureLook& s, int x, int y, int border) {
@@ -186,10 +205,12 @@ Arranged arrange(FT_Face face, const PictureLook& s) {
     a.stripW = a.layout.turned ? s.height : s.width;
     a.stripH = a.layout.turned ? s.width : s.height;
     a.block = static_cast<int>(a.layout.lines.size()) * a.lineHeight - (a.lineHeight - a.ascent - descent);
-    const int edge = std::max(6, a.stripH / 40);
-    a.top = a.layout.turned || place == LabelPlace::Middle ? (a.stripH - a.block) / 2
-            : place == LabelPlace::Bottom                  ? a.stripH - edge - a.block
-                                                           : edge;
+    // Clear of the picture's border.
+    const int edge = std::max(6 + border(s), a.stripH / 40);
+    a.top = a.layout.turned || place == LabelPlace::Middle || place == LabelPlace::Small
+                ? (a.stripH - a.block) / 2
+            : place == LabelPlace::Bottom ? a.stripH - edge - a.block
+                                          : edge;
     for (const std::string& line : a.layout.lines) {
         int width = 0;
         for (unsigned char c : line)
@@ -254,7 +275,7 @@ bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std:
 std::vector<LabelPlace> labelPlaces(const PictureLook& look) {
     const LabelPlace usual = placeOf(look);
     std::vector<LabelPlace> out = {usual};
-    for (LabelPlace p : {LabelPlace::Middle, LabelPlace::Bottom, LabelPlace::Top})
+    for (LabelPlace p : {LabelPlace::Middle, LabelPlace::Bottom, LabelPlace::Top, LabelPlace::Small})
         if (p != usual) out.push_back(p);
     return out;
 }
@@ -291,13 +312,13 @@ bool writePicture(const PictureLook& s, const std::string& fontFile, const std::
     Rgba ink = luminance > 140 ? Rgba{20, 20, 20, 255} : Rgba{250, 250, 250, 255};
 
     std::vector<Rgba> px(static_cast<size_t>(s.width) * s.height);
-    int border = std::max(1, std::min(s.width, s.height) / 24);
+    const int edgeWidth = border(s);
     bool framed = s.shape != PictureLook::Shape::Band && s.shape != PictureLook::Shape::Frame &&
                   std::min(s.width, s.height) >= 16;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
             double a = coverage(s, x, y);
-            Rgba c = framed && !insideBorder(s, x, y, border) ? edge : fill;
+            Rgba c = framed && !insideBorder(s, x, y, edgeWidth) ? edge : fill;
             c.a = static_cast<uint8_t>(std::lround(255 * a));
             px[static_cast<size_t>(y) * s.width + x] = c;
         }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-// Where on its picture a label goes.
-enum class LabelPlace { Middle, Bottom, Top };
+// Where on its picture a label goes: in the middle, as large as fits (or at most as large as along an
+// edge: Small), or along the bottom or the top edge.
+enum class LabelPlace { Middle, Bottom, Top, Small };
 
 struct PictureLook {
     int width = 64, height = 64;
-    enum class Shape { Rounded, Ellipse, Band, Frame } shape = Shape::Rounded;
+    enum class Shape { Rounded, Ellipse, Band, Frame, Hand, Eyes } shape = Shape::Rounded;
     std::optional<uint32_t> color; // 0xRRGGBB; by default derived from the label
     std::string label;             // empty: no text
     bool labelAtBottom = false;    // keeps the middle free for what is drawn on top (children)

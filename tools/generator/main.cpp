@@ -189,7 +189,13 @@ struct Pack {
             item.shape = shape == "ellipse" ? PictureLook::Shape::Ellipse
                          : shape == "band"  ? PictureLook::Shape::Band
                          : shape == "frame" ? PictureLook::Shape::Frame
+                         : shape == "hand"  ? PictureLook::Shape::Hand
+                         : shape == "eyes"  ? PictureLook::Shape::Eyes
                                             : PictureLook::Shape::Rounded;
+            if (const char* place = json_string_value(json_object_get(e, "place")))
+                item.place = std::string(place) == "top"      ? LabelPlace::Top
+                             : std::string(place) == "bottom" ? LabelPlace::Bottom
+                                                              : LabelPlace::Middle;
             if (json_t* c = json_object_get(e, "color"); json_array_size(c) == 3)
                 item.color = static_cast<uint32_t>(json_integer_value(json_array_get(c, 0))) << 16 |
                              static_cast<uint32_t>(json_integer_value(json_array_get(c, 1))) << 8 |
@@ -358,7 +364,10 @@ struct Pack {
             if (look == pictures.end() || look->second.label.empty() || !done.insert(file).second) continue;
             PictureLook& item = look->second;
             std::optional<LabelPlace> chosen;
-            for (LabelPlace place : labelPlaces(item)) {
+            // A place the author gave is kept; otherwise the first clear one.
+            const std::vector<LabelPlace> places =
+                item.place ? std::vector<LabelPlace>{*item.place} : labelPlaces(item);
+            for (LabelPlace place : places) {
                 item.place = place;
                 const std::optional<rt::Rect> box = labelBox(item, font);
                 if (!box) continue;
@@ -382,7 +391,7 @@ struct Pack {
                     break;
                 }
             }
-            item.place = chosen.value_or(labelPlaces(item).front());
+            item.place = chosen.value_or(places.front());
             if (const std::optional<rt::Rect> box = labelBox(item, font))
                 for (const Shown& at : showing[file])
                     placed[at.scene][at.sprite] = inSprite(layouts[at.scene][at.sprite], item, *box);

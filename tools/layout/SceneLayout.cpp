@@ -60,7 +60,9 @@ struct Walker {
             node = merged(given, file->root);
         }
         const rt::AffineTransform world = parent.concat(toParent(node));
-        const bool shown = parentShown && node.visible.value_or(true) && node.opacity.value_or(255) > 0;
+        const rt::Vec2 scale = node.scale.value_or(rt::Vec2{1, 1});
+        const bool shown = parentShown && node.visible.value_or(true) && node.opacity.value_or(255) > 0 &&
+                           scale.x != 0 && scale.y != 0;
         // Children below zero draw before the node, the others after it; among equals, in child order.
         std::vector<const rt::NodeDescription*> children;
         for (const auto& c : node.children)
