@@ -2,6 +2,7 @@
 
 #include "SimulatedHost.h"
 #include "app/AppDelegate.h"
+#include "audio/AudioEngine.h"
 #include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "demos/DemoScenes.h"
@@ -85,6 +86,7 @@ Player::~Player() {
     rt::Renderer::instance().setOverlay(nullptr);
     rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
     rt::Renderer::instance().dropPendingCaptures();     // a photo asked for in this run is not the next's
+    rt::AudioEngine::instance().resume();               // the next run starts in the foreground
     rt::Director::instance().setExitHandler(nullptr);
     // The frame renderer points at this player; frames run after it (by a test) draw nothing.
     rt::Director::instance().setFrameRenderer(nullptr);
@@ -122,14 +124,14 @@ bool Player::ended() const {
 }
 
 void Player::touch(TouchPhase phase, rt::Vec2 point) {
-    if (ended()) return;
+    if (ended() || inBackground_) return;
     using P = rt::EventDispatcher::TouchPhase;
     static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
     rt::Director::instance().eventDispatcher().dispatchTouch(kPhases[static_cast<int>(phase)], 0, point);
 }
 
 void Player::backKey() {
-    if (ended()) return;
+    if (ended() || inBackground_) return;
     auto& events = rt::Director::instance().eventDispatcher();
     events.dispatchKey(rt::KeyCode::Back, true);
     events.dispatchKey(rt::KeyCode::Back, false);
@@ -140,11 +142,19 @@ void Player::hostMessage(const std::string& json) {
     rt::HostChannel::instance().deliver(json);
 }
 
+// As a device does: the game's delegate stops the frame loop, and the platform holds its sounds (the game
+// itself never pauses them). Coming back, the sounds go on first, then the frames.
 void Player::background() {
+    if (inBackground_ || ended()) return;
+    inBackground_ = true;
     if (rt::Application* app = rt::Application::instance()) app->applicationDidEnterBackground();
+    rt::AudioEngine::instance().pause();
 }
 
 void Player::foreground() {
+    if (!inBackground_ || ended()) return;
+    inBackground_ = false;
+    rt::AudioEngine::instance().resume();
     if (rt::Application* app = rt::Application::instance()) app->applicationWillEnterForeground();
 }
 

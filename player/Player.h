@@ -57,8 +57,12 @@ public:
     void touch(TouchPhase phase, rt::Vec2 point);
     void backKey();
     void hostMessage(const std::string& json);
+    // The app goes to the background (a minimised window, a hidden page) and comes back; every platform
+    // calls these, and so do the script's `background` and `foreground`. In the background no frame runs
+    // (game time stands still), the sounds hold, and no touch or key reaches the game.
     void background();
     void foreground();
+    bool inBackground() const { return inBackground_; }
 
     // Whether frames draw on real GL (false when no GL context could be made: nothing is drawn).
     static bool hasRenderer();
@@ -92,6 +96,7 @@ private:
 
     PlayerConfig config_;
     std::optional<int> exitStatus_;
+    bool inBackground_ = false;
     std::unique_ptr<SimulatedHost> host_;
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)

@@ -90,6 +90,8 @@ void Player::frame() {
             },
         .back = [this] { backKey(); },
         .close = [&director] { director.end(0); },
+        .hidden = [this] { background(); },
+        .shown = [this] { foreground(); },
     });
     if (ended()) return;
     // Stretch to fill: the design space follows the drawable, whatever its size.

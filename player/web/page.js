@@ -61,6 +61,7 @@
     start() {
       if (this.context) return;
       this.context = new AudioContext();
+      if (this.paused) this.context.suspend().catch(() => {});
       this.musicGain = this.context.createGain();
       this.musicGain.connect(this.context.destination);
     },
@@ -100,6 +101,13 @@
     },
     stopEffect(id) { const s = this.effects.get(id); this.effects.delete(id); if (s) s.stop(); },
     stopEffects() { for (const id of [...this.effects.keys()]) this.stopEffect(id); },
+    // The game in the background: the context holds every sound where it is, and whatever starts
+    // meanwhile, until it runs again.
+    paused: false,
+    pause(on) {
+      this.paused = on;
+      if (this.context) (on ? this.context.suspend() : this.context.resume()).catch(() => {});
+    },
   };
 
   // The data folder in IndexedDB: read before the game starts, written back after each settings change.

@@ -23,6 +23,10 @@ public:
                             float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
+    // The app in the background: everything playing holds where it is, and whatever starts meanwhile
+    // starts held; resume() lets it all go on from there.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
 };
 
 // Plays nothing; remembers what would be playing.
@@ -35,6 +39,8 @@ public:
     void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
     void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
+    void pause() override {}
+    void resume() override {}
 
 private:
     bool musicPlaying_ = false;
@@ -55,6 +61,11 @@ public:
                         float gain = 1.0f);
     void stopEffect(unsigned id);
     void stopAllEffects();
+    // The platform's side of going to the background and back (the game itself never calls them): the
+    // backend holds every sound and lets it go on. Traces nothing; the game's requests are traced as ever.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
 
 private:
     AudioEngine();
@@ -62,6 +73,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;
+    bool paused_ = false;
     unsigned nextId_ = 1;
     std::unordered_set<std::string> reportedMissing_;
 };

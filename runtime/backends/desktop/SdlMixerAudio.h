@@ -29,6 +29,8 @@ public:
                     float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pause() override;
+    void resume() override;
 
 private:
     SdlMixerAudio(const SdlApi& sdl, const MixerApi& mix) : sdl_(sdl), mix_(mix) {}
@@ -39,6 +41,7 @@ private:
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<unsigned, int> channels_; // effect id -> mixer channel
+    bool paused_ = false;
 };
 
 } // namespace rt

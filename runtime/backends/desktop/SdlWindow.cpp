@@ -103,6 +103,22 @@ void SdlWindow::pollEvents(const Handlers& handlers) {
                 if (handlers.pointer) handlers.pointer(2, toDrawable(e.button.x, e.button.y));
             }
             break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (handlers.hidden) handlers.hidden();
+                break;
+            // Out of the minimised state a window comes back restored, or maximised if it was before.
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (handlers.shown) handlers.shown();
+                break;
+            default:
+                break;
+            }
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                   e.key.keysym.sym == SDLK_AC_BACK))

@@ -24,6 +24,9 @@ EM_JS(void, lumora_audio_stop_effect, (unsigned id), {
 EM_JS(void, lumora_audio_stop_effects, (), {
     if (Module.lumoraAudio) Module.lumoraAudio.stopEffects();
 });
+EM_JS(void, lumora_audio_pause, (int on), {
+    if (Module.lumoraAudio) Module.lumoraAudio.pause(!!on);
+});
 
 } // namespace
 
@@ -54,6 +57,14 @@ void WebAudio::stopEffect(unsigned id) {
 
 void WebAudio::stopAllEffects() {
     lumora_audio_stop_effects();
+}
+
+void WebAudio::pause() {
+    lumora_audio_pause(1);
+}
+
+void WebAudio::resume() {
+    lumora_audio_pause(0);
 }
 
 } // namespace rt
