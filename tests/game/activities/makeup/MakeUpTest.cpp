@@ -26,28 +26,35 @@ const Application kApplications[] = {
     {3, 5, "centerB/bodyB/faceB/blush", "makeup/item_3/5.png", true, {110.63f, 4.86f}, 1.5f, 1.5f},
 };
 
+// With a banner up (the scene squeezed to 560 of its 640 points) as without, the item lands where its part
+// is on the screen.
 TEST(MakeUp, EachItemFliesOntoItsFacePartAndTakesItsPlaceAndSize) {
-    for (const Application& a : kApplications) {
-        SCOPED_TRACE(a.picture);
-        ItemGridRun run(&GamePlaySceneMakeUp::createScene, "GamePlaySceneMakeUp");
-        auto* part = rt::SceneFile::node<rt::Sprite>(run.grid()->girl(), a.part);
-        const rt::Vec2 before = part->getPosition();
-        const rt::Vec2 target = part->getParent()->convertToWorldSpace(before);
-        const int64_t tap = run.followFlight(a.category, a.item, a.picture, target, 0.52f, 0.75f);
-        // On arrival the part takes the picture.
-        EXPECT_EQ(run.harness.trace.frameOf("picture", "node", part->getName()), tap + 21);
-        EXPECT_EQ(run.pictures(part->getName()), std::vector<std::string>{a.picture});
-        const std::vector<std::string> sounds = run.soundsAt(tap + 21);
-        ASSERT_EQ(sounds.size(), 3u);
-        EXPECT_TRUE(ItemGridRun::startsWith(sounds[0], "sounds/success_")) << sounds[0];
-        EXPECT_TRUE(ItemGridRun::startsWith(sounds[1], "sounds/dec_")) << sounds[1];
-        EXPECT_EQ(sounds[2], "treatment_board.mp3");
-        EXPECT_TRUE(run.grid()->burstEffect()->isActive());
-        EXPECT_TRUE(part->isVisible());
-        EXPECT_EQ(part->getPosition(), a.moves ? a.position : before);
-        EXPECT_FLOAT_EQ(part->getScaleX(), a.scaleX);
-        EXPECT_FLOAT_EQ(part->getScaleY(), a.scaleY);
-    }
+    for (const int banner : {0, 80})
+        for (const Application& a : kApplications) {
+            SCOPED_TRACE(std::string(a.picture) + (banner ? " under a banner" : ""));
+            ItemGridRun run(&GamePlaySceneMakeUp::createScene, "GamePlaySceneMakeUp");
+            if (banner) {
+                run.squeezeUnderBanner(banner);
+                ASSERT_FLOAT_EQ(run.grid()->getScaleY(), 0.875f);
+            }
+            auto* part = rt::SceneFile::node<rt::Sprite>(run.grid()->girl(), a.part);
+            const rt::Vec2 before = part->getPosition();
+            const int64_t tap =
+                run.followFlight(a.category, a.item, a.picture, ItemGridRun::onScreen(part), 0.52f, 0.75f);
+            // On arrival the part takes the picture.
+            EXPECT_EQ(run.harness.trace.frameOf("picture", "node", part->getName()), tap + 21);
+            EXPECT_EQ(run.pictures(part->getName()), std::vector<std::string>{a.picture});
+            const std::vector<std::string> sounds = run.soundsAt(tap + 21);
+            ASSERT_EQ(sounds.size(), 3u);
+            EXPECT_TRUE(ItemGridRun::startsWith(sounds[0], "sounds/success_")) << sounds[0];
+            EXPECT_TRUE(ItemGridRun::startsWith(sounds[1], "sounds/dec_")) << sounds[1];
+            EXPECT_EQ(sounds[2], "treatment_board.mp3");
+            EXPECT_TRUE(run.grid()->burstEffect()->isActive());
+            EXPECT_TRUE(part->isVisible());
+            EXPECT_EQ(part->getPosition(), a.moves ? a.position : before);
+            EXPECT_FLOAT_EQ(part->getScaleX(), a.scaleX);
+            EXPECT_FLOAT_EQ(part->getScaleY(), a.scaleY);
+        }
 }
 
 // A later item of the same category replaces the picture again.
