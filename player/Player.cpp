@@ -48,7 +48,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     registerDemoScenes();
     rt::Director& director = rt::Director::instance();
     director.reset();
-    director.setFrameSize({960, 640});
+    director.setFrameSize(config_.windowSize);
     director.setExitHandler([this](int status) { exitStatus_ = status; });
 
     rt::FileUtils& files = rt::FileUtils::instance();

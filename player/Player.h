@@ -16,9 +16,12 @@ class SdlWindow;
 }
 
 struct PlayerConfig {
-    // Headless: offscreen GL, virtual time as fast as the machine goes. Otherwise a 960 x 640 window paced
-    // at the frame rate (falling back to offscreen when the window cannot be opened).
+    // Headless: offscreen GL, virtual time as fast as the machine goes. Otherwise a window paced at the
+    // frame rate (falling back to offscreen when the window cannot be opened).
     bool headless = true;
+    // --window-size: the window's size in pixels when it opens (the first player's; the window is the
+    // process's), or the frame's headless. The design area is stretched over it.
+    rt::Size windowSize{960, 640};
     std::string assetsDir;  // the asset pack; empty: the pack the build generated
     std::string dataDir;    // writable folder and settings store; empty: ~/.local/share/lumora
     std::string startScene; // --start

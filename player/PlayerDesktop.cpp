@@ -19,7 +19,7 @@ namespace {
 
 // One GL context for the process: set up by the first player, kept for the next ones. A window's context is
 // made at once; the offscreen one only when something first draws or reads pixels.
-rt::SdlWindow* attachRenderer(bool headless) {
+rt::SdlWindow* attachRenderer(bool headless, rt::Size size) {
     static bool tried = false;
     static rt::SdlWindow* window = nullptr;
     rt::Renderer& renderer = rt::Renderer::instance();
@@ -27,7 +27,8 @@ rt::SdlWindow* attachRenderer(bool headless) {
     tried = true;
     std::string error;
     if (!headless) {
-        if (auto w = rt::SdlWindow::create("Lumora", 960, 640, error)) {
+        if (auto w = rt::SdlWindow::create("Lumora", static_cast<int>(size.width),
+                                           static_cast<int>(size.height), error)) {
             window = w.get();
             if (renderer.attach(std::move(w))) return window;
             window = nullptr;
@@ -69,7 +70,7 @@ void Player::attachPlatform() {
     if (!config_.headless) audio = rt::SdlMixerAudio::create();
     rt::AudioEngine::instance().setBackend(std::move(audio));
 
-    window_ = attachRenderer(config_.headless);
+    window_ = attachRenderer(config_.headless, config_.windowSize);
     if (window_) rt::Director::instance().setFrameSize(window_->drawableSize());
 }
 

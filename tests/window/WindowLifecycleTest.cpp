@@ -15,7 +15,8 @@ TEST(Window, AMinimisedWindowStandsStillAndGoesOnAtTheSameGameTime) {
     WindowRun run("GamePlaySceneCackMake");
     ASSERT_TRUE(run.player->hasWindow());
     run.seconds(1.0);
-    // A looped sound plays when the window goes down (the platform's audio, not the game's traced one).
+    // A looped sound plays when the window goes down, on the mixer's (dummy) device.
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the mixer has no device";
     rt::AudioEngine::instance().playEffect("sounds/TKLN/expressions/0.mp3", true);
     run.player->frame();
     rt::Director& director = rt::Director::instance();
@@ -31,10 +32,8 @@ TEST(Window, AMinimisedWindowStandsStillAndGoesOnAtTheSameGameTime) {
     EXPECT_EQ(director.getFrameCount(), frame) << "no frame ran";
     EXPECT_DOUBLE_EQ(run.player->time(), time);
     EXPECT_TRUE(rt::AudioEngine::instance().isPaused());
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
-        EXPECT_GT(Mix_Playing(-1), 0);
-        EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every channel holds";
-    }
+    EXPECT_GT(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_Paused(-1), Mix_Playing(-1)) << "every channel holds";
     run.player->touch(Player::TouchPhase::Down, {480, 320});
     run.player->backKey();
     EXPECT_TRUE(run.trace.events.empty()) << "nothing reaches the game in the background";
@@ -42,9 +41,7 @@ TEST(Window, AMinimisedWindowStandsStillAndGoesOnAtTheSameGameTime) {
     SDL_RestoreWindow(run.window());
     ASSERT_TRUE(run.framesUntil([&] { return !run.player->inBackground(); }, 3.0)) << "never restored";
     EXPECT_FALSE(rt::AudioEngine::instance().isPaused());
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
-        EXPECT_EQ(Mix_Paused(-1), 0);
-    }
+    EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(director.getRunningScene(), scene);
     // The ad break asks for the interstitial 2 s after the scene was ready, as it would have unminimised.
     ASSERT_TRUE(run.framesUntil([&] { return !run.trace.of("host_out").empty(); }, 3.0));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Player.h"
+#include "ScriptRunner.h"
 #include "support/TempDir.h"
 #include "support/TraceRecorder.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 class WindowRun {
@@ -27,6 +29,12 @@ public:
     }
 
     SDL_Window* window() const { return SDL_GL_GetCurrentWindow(); }
+    // Runs script lines; returns the runner's error, or "" when all ran.
+    std::string script(const std::string& text) {
+        ScriptRunner runner(*player);
+        std::istringstream in(text);
+        return runner.run(in) ? std::string{} : runner.error();
+    }
     // Frames covering `s` seconds of game time.
     void seconds(double s) { player->advance(s); }
     // Frames for `s` seconds of the wall clock.

@@ -5,6 +5,7 @@
 
 #include "SimulatedHost.h"
 #include "app/SettingsKeys.h"
+#include "core/WeakRef.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "render/Image.h"
@@ -113,7 +114,8 @@ TEST_F(PhotoFlowTest, APhotoIsTakenFramedWithoutButtonsSavedTwiceAndPresented) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(bytes(saved[0]), bytes(photoFile()));
 
-    // "savePhoto" at once and 2.2 s later; the photo shows at half size, then drops and shrinks.
+    // "savePhoto" at once and 2.2 s later; the photo shows at half size, then drops and shrinks, and goes
+    // with the second "savePhoto".
     ASSERT_EQ(photo().photos().size(), 1u);
     rt::Sprite* sprite = photo().photos()[0];
     EXPECT_EQ(sprite->getParent(), l);
@@ -121,11 +123,16 @@ TEST_F(PhotoFlowTest, APhotoIsTakenFramedWithoutButtonsSavedTwiceAndPresented) {
     EXPECT_EQ(sprite->getPosition(), rt::Vec2(480, 320));
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.5f);
-    run->script("wait 2.3");
-    EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{captured, captured + 66}));
+    rt::WeakRef<rt::Node> alive(sprite);
+    run->frames(static_cast<int>(captured + 65 - rt::Director::instance().getFrameCount()));
+    ASSERT_TRUE(alive);
     EXPECT_EQ(sprite->getPosition(), rt::Vec2(480, -130));
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.15f);
-    EXPECT_EQ(sprite->getLocalZOrder(), 0);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.15f);
+    run->frames(1);
+    EXPECT_FALSE(alive) << "out of sight, the photo's sprite goes";
+    EXPECT_TRUE(photo().photos().empty());
+    EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{captured, captured + 66}));
     EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 2u) << "the host copies it again";
 }
 
@@ -186,6 +193,8 @@ TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     layer()->node("top")->setVisible(false); // the scene changed between the two photos
     run->harness.trace.clear();
     photo().take();
+    ASSERT_EQ(photo().photos().size(), 1u);
+    EXPECT_FALSE(photo().photos()[0]->isVisible()) << "the first photo is not in the second";
     const int64_t second = untilCaptured();
     ASSERT_GT(second, 0);
     const auto& saved = run->harness.player->host().savedPhotos();
@@ -195,6 +204,7 @@ TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     ASSERT_EQ(photo().photos().size(), 2u);
     EXPECT_NE(photo().photos()[0]->getTexture(), photo().photos()[1]->getTexture())
         << "the new photo shows the new picture";
+    EXPECT_TRUE(photo().photos()[0]->isVisible()) << "and it flies on";
     run->script("wait 2.3");
     EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{second, first + 66, second + 66}));
 }

@@ -3,10 +3,14 @@
 #include "SimulatedHost.h"
 #include "activities/makeup/GamePlaySceneMakeUp.h"
 #include "game/activities/ItemGridRun.h"
+#include "platform/FileUtils.h"
+#include "render/Image.h"
 #include "scene/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -64,6 +68,53 @@ TEST(MakeUp, AnotherItemOfACategoryReplacesTheFirst) {
     run.apply(1, 3);
     EXPECT_EQ(run.pictures("lip1"), (std::vector<std::string>{"makeup/item_1/0.png", "makeup/item_1/3.png"}));
     EXPECT_EQ(run.grid()->itemGrid().page(), 1);
+}
+
+// Forty photos in one visit, each taken while the one before is still presented in the middle: none shows
+// an earlier photo (a photo's frame inside the picture), and each photo's sprite goes when it has flown.
+TEST(MakeUp, FortyPhotosInOneVisitShowOnlyTheSceneAndLeaveNothingBehind) {
+    ItemGridRun run(&GamePlaySceneMakeUp::createScene, "GamePlaySceneMakeUp");
+    if (!Player::hasRenderer()) GTEST_SKIP() << "no GL on this machine";
+    run.apply(0, 4);
+    rt::Image frame, picture;
+    std::string error;
+    ASSERT_TRUE(rt::readPng(rt::FileUtils::instance().fullPathForFilename("frame.png"), frame, error))
+        << error;
+    const uint8_t* border = &frame.rgba[(320 * static_cast<size_t>(frame.width) + 2) * 4];
+    // Pixels of the frame's colour more than 40 pixels inside the picture's edges: a framed photo in it.
+    auto framedInside = [&](const rt::Image& image) {
+        int found = 0;
+        for (int y = 40; y < image.height - 40; ++y)
+            for (int x = 40; x < image.width - 40; ++x) {
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+                found += std::abs(p[0] - border[0]) < 8 && std::abs(p[1] - border[1]) < 8 &&
+                         std::abs(p[2] - border[2]) < 8;
+            }
+        return found;
+    };
+    const std::string file = rt::FileUtils::instance().getWritablePath() + "GalleryImageName.png";
+    const rt::Vec2 capture = ItemGridRun::centre(run.grid()->captureButton());
+    size_t mostOnTheirWay = 0;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE("photo " + std::to_string(i + 1));
+        run.harness.trace.clear();
+        run.touchDown(capture);
+        run.script("frames 2");
+        ASSERT_EQ(run.harness.trace.of("capture", "ok", "true").size(), 1u);
+        ASSERT_TRUE(rt::readPng(file, picture, error)) << error;
+        EXPECT_EQ(framedInside(picture), 0);
+        mostOnTheirWay = std::max(mostOnTheirWay, run.grid()->photo().photos().size());
+        run.script("wait 0.5");
+    }
+    EXPECT_GE(mostOnTheirWay, 4u) << "each photo was taken while others were presented";
+    run.script("wait 2.3");
+    EXPECT_TRUE(run.grid()->photo().photos().empty());
+    for (const auto& child : run.grid()->getChildren()) {
+        auto* sprite = dynamic_cast<rt::Sprite*>(child.get());
+        if (sprite && sprite->getTexture()) {
+            EXPECT_EQ(sprite->getTexture()->file.find("GalleryImageName"), std::string::npos);
+        }
+    }
 }
 
 // The script CI runs: one item of every category, two photos, then the next button to dress-up.
