@@ -9,10 +9,10 @@
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
 #include "platform/Director.h"
-#include "platform/Downloader.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
+#include "platform/NetTransport.h"
 #include "platform/Settings.h"
 #include "promotion/Promotion.h"
 #include "render/RenderContext.h"
@@ -22,6 +22,11 @@
 
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+// Abandoned transfers return within milliseconds; this only bounds a backend that does not.
+constexpr double kTransferEndSeconds = 2.0;
+} // namespace
 
 #ifndef LUMORA_DEFAULT_ASSETS
 #define LUMORA_DEFAULT_ASSETS "assets"
@@ -55,7 +60,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     files.clearSearchPaths();
     files.setResourceRoot(config_.assetsDir);
     files.setWritablePath(config_.dataDir);
-    rt::Downloader::removeStaleTemporaryFiles(files.getWritablePath());
+    rt::FileUtils::removeStaleTemporaryFiles(files.getWritablePath());
     rt::Settings::instance().open(files.getWritablePath() + "settings.json");
     rt::TextureCache::instance().removeAllTextures();
 
@@ -79,8 +84,13 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
 }
 
 Player::~Player() {
-    // Answers still on their way belong to this run; they must not land in the next one.
+    // Answers still on their way belong to this run; they must not land in the next one. Its transfers are
+    // abandoned and their workers joined here, before the process exits: a worker still busy while exit()
+    // tears down the libraries it uses would crash it.
     rt::HttpClient::instance().shutdown();
+    if (int left = rt::endTransferRun(kTransferEndSeconds); left > 0)
+        rt::log("%d network transfer(s) did not end in %.1f s; the run ends without them", left,
+                kTransferEndSeconds);
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);

@@ -5,6 +5,7 @@
 #include "render/TextureCache.h"
 
 #include "action/Action.h"
+#include "core/Log.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <jansson.h>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -38,7 +41,9 @@ void answer(const char* text) {
 } // namespace
 
 SimulatedHost::SimulatedHost(bool answers, std::string dataDir)
-    : answers_(answers), dataDir_(std::move(dataDir)) {}
+    : answers_(answers), dataDir_(std::move(dataDir)) {
+    if (answers_) rt::FileUtils::removeStaleTemporaryFiles(galleryDir()); // copies cut off by a kill
+}
 
 int SimulatedHost::bannerHeight() const {
     double frameHeight = rt::Director::instance().getFrameSize().height;
@@ -142,16 +147,29 @@ void SimulatedHost::receive(const std::string& json) {
 }
 
 void SimulatedHost::savePhoto() {
-    const fs::path source = fs::path(rt::FileUtils::instance().getWritablePath()) / "GalleryImageName.png";
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return; // nothing to copy: a real gallery would stay unchanged
+    const std::string source = rt::FileUtils::instance().getWritablePath() + "GalleryImageName.png";
+    struct stat info {};
+    std::optional<std::string> bytes = rt::FileUtils::readFile(source);
+    if (!bytes || ::stat(source.c_str(), &info) != 0) return; // nothing to copy: the gallery stays unchanged
+    PhotoSeen seen{.device = info.st_dev,
+                   .inode = info.st_ino,
+                   .size = static_cast<uint64_t>(info.st_size),
+                   .modifiedNs = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
+                   .bytes = std::move(*bytes)};
+    if (seen == lastPhoto_) return; // the repeated message of a photo already copied
+    lastPhoto_ = seen;
     const fs::path gallery = galleryDir();
+    std::error_code error;
     fs::create_directories(gallery, error);
     for (int n = 1; n < 100000; ++n) {
         fs::path target = gallery / ("photo_" + std::to_string(n) + ".png");
         if (fs::exists(target, error)) continue;
-        if (fs::copy_file(source, target, fs::copy_options::none, error))
-            savedPhotos_.push_back(target.string());
+        if (std::string why = rt::FileUtils::writeFileAtomically(target.string(), seen.bytes); !why.empty()) {
+            rt::log("gallery: cannot copy the photo into %s (%s); the gallery keeps what it had",
+                    target.c_str(), why.c_str());
+            return;
+        }
+        savedPhotos_.push_back(target.string());
         return;
     }
 }

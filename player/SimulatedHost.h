@@ -7,12 +7,16 @@
 //   "loadAdMobInterstitial"    -> the prepared interstitial covers the window for kInterstitialSeconds,
 //                                 then "onCloseReturn" is sent (nothing happens without a prepared one).
 //   "savePhoto"                -> "GalleryImageName.png" of the writable folder is copied into
-//                                 <data dir>/gallery/ under a new name.
+//                                 <data dir>/gallery/ under a new name, once per photo: the game sends
+//                                 "savePhoto" twice for each, and a picture unchanged since the last copy
+//                                 is not copied again. A copy is whole or absent (written beside its name
+//                                 and renamed into place); one that fails is said once in the log.
 // A silent host records nothing and answers nothing. Main thread only.
 #pragma once
 
 #include "core/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +56,13 @@ public:
 private:
     void later(double seconds, std::function<void()> answer);
     void savePhoto();
+    // The picture as the host last copied it (or tried to): which file it was, and its bytes.
+    struct PhotoSeen {
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0;
+        std::string bytes;
+        bool operator==(const PhotoSeen&) const = default;
+    };
 
     struct Pending {
         double due;
@@ -67,4 +78,5 @@ private:
     bool interstitialReady_ = false;
     bool interstitialShowing_ = false;
     std::vector<std::string> savedPhotos_;
+    PhotoSeen lastPhoto_;
 };

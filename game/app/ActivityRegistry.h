@@ -9,8 +9,8 @@
 // and one line activityEntry<MyClass>() in ActivityRegistry.cpp.
 #pragma once
 
-#include "activities/frame/ActivityTable.h"
 #include "base/AssetManifest.h"
+#include "catalog/ActivityTable.h"
 
 #include <memory>
 #include <span>

@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/SceneRegistry.h"
-#include "app/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "frontend/Policy.h"
 #include "platform/Director.h"

@@ -1,7 +1,7 @@
 #include "app/SceneRegistry.h"
 
 #include "app/ActivityRegistry.h"
-#include "app/SceneOrder.h"
+#include "catalog/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"

@@ -1,22 +1,17 @@
-// Scene classes by name, so the platform can start in any of them (`--start NAME`) and the scene order can
-// reach the activities. The table of classes is in SceneRegistry.cpp; the activities are those of
-// app/ActivityRegistry.cpp.
+// Scene classes by name, so the platform can start in any of them (`--start NAME`) and the scenes can
+// reach each other (catalog/SceneOrder.h declares the lookups the scenes use). The table of classes is in
+// SceneRegistry.cpp; the activities are those of app/ActivityRegistry.cpp.
 #pragma once
+
+#include "catalog/SceneOrder.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace rt {
-class Scene;
-}
-
 namespace sceneRegistry {
 
-// The scene built by the named class's createScene(), or null when there is no such class.
-std::unique_ptr<rt::Scene> create(std::string_view className);
-bool has(std::string_view className);
 // Every class: the built-in ones and the activities, then those added at run time.
 std::vector<std::string> names();
 

@@ -1,9 +1,9 @@
 #include "base/Animations.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "base/KitAssets.h"
 #include "base/PixelCollision.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "core/WeakRef.h"
 #include "platform/Director.h"

@@ -1,9 +1,9 @@
 #include "base/Music.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "audio/AudioEngine.h"
 #include "base/KitAssets.h"
+#include "catalog/SettingsKeys.h"
 #include "platform/Settings.h"
 #include "scene/Menu.h"
 

@@ -1,10 +1,10 @@
 #include "base/loadAd.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "base/AdBreakAssets.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/SendMessageWithParams.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "platform/Director.h"
 #include "platform/Settings.h"

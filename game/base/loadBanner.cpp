@@ -1,8 +1,8 @@
 #include "base/loadBanner.h"
 
-#include "app/SettingsKeys.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/SendMessageWithParams.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "platform/Director.h"
 #include "platform/Settings.h"

@@ -1,8 +1,8 @@
 #include "bridge/NDKHelper.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "bridge/SendMessageWithParams.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "platform/Director.h"
 #include "platform/HostChannel.h"

@@ -3,10 +3,9 @@
 #include "promotion/exitMenu.h"
 
 #include "action/Actions.h"
-#include "activities/frame/ActivityTable.h"
-#include "app/SceneRegistry.h"
-#include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
+#include "catalog/SceneOrder.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "frontend/MainMenu.h"
 #include "frontend/SelectionAssets.h"

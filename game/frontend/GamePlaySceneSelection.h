@@ -4,8 +4,8 @@
 // activity.
 #pragma once
 
-#include "app/SceneOrder.h"
 #include "base/loadAd.h"
+#include "catalog/SceneOrder.h"
 #include "core/Geometry.h"
 #include "scene/Button.h"
 

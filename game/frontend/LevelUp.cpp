@@ -1,8 +1,7 @@
 #include "frontend/LevelUp.h"
 
 #include "action/Actions.h"
-#include "app/SceneOrder.h"
-#include "app/SceneRegistry.h"
+#include "catalog/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/LevelUpAssets.h"
 #include "input/EventDispatcher.h"

@@ -3,9 +3,9 @@
 #include "promotion/mainAd.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
 #include "bridge/SendMessageWithParams.h"
+#include "catalog/SettingsKeys.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenuAssets.h"
 #include "input/EventDispatcher.h"

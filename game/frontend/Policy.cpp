@@ -1,8 +1,8 @@
 #include "frontend/Policy.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
+#include "catalog/SettingsKeys.h"
 #include "frontend/Splash.h"
 #include "input/EventDispatcher.h"
 #include "platform/Director.h"

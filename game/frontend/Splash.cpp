@@ -1,8 +1,8 @@
 #include "frontend/Splash.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "base/SceneFactory.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "frontend/MainMenu.h"
 #include "frontend/SplashAssets.h"

@@ -1,6 +1,6 @@
 #include "promotion/Promotion.h"
 
-#include "app/SettingsKeys.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"

@@ -1,8 +1,8 @@
 #include "promotion/exitMenu.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "bridge/SendMessageWithParams.h"
+#include "catalog/SettingsKeys.h"
 #include "input/EventDispatcher.h"
 #include "platform/Director.h"
 #include "platform/HttpClient.h"

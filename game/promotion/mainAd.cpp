@@ -1,8 +1,8 @@
 #include "promotion/mainAd.h"
 
 #include "action/Actions.h"
-#include "app/SettingsKeys.h"
 #include "bridge/SendMessageWithParams.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "platform/HttpClient.h"
 #include "platform/Settings.h"

@@ -48,7 +48,7 @@ bool AssetDemo::init() {
     for (std::string_view name : {a::kHome, a::kNext})
         rt::SceneFile::node<rt::Button>(r, name)->setTouchHandler(
             [this](rt::Button*, rt::Button::Phase phase, const rt::Touch&) {
-                if (phase == rt::Button::Phase::Up) playEffect(str(frameAssets::kClick), false);
+                if (phase == rt::Button::Phase::Up) playEffect(str(levelUpAssets::kClick), false);
             });
     return true;
 }

@@ -1,7 +1,8 @@
-// Background threads that the process waits for when it ends. A worker that is still running at exit is
-// given a short time to finish (transfers check their abort flag about once a second), so that no thread
-// is half-way through ending while the process tears down its memory — which leak checkers and the C
-// library's exit handlers do not survive. One that does not finish in time is left behind.
+// Background threads that the process waits for when it ends. Their owners end them before the process exits
+// (the player ends its transfers with endTransferRun, which joins them); a worker that is still running at
+// exit all the same is given a short time to finish, so that no thread is half-way through ending while the
+// process tears down its memory — which leak checkers and the C library's exit handlers do not survive. One
+// that does not finish in time is left behind.
 // Any thread may start a worker; the wait at exit runs on the thread that calls exit().
 #pragma once
 

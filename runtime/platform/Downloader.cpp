@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
+#include "platform/FileUtils.h"
 #include "platform/HttpClient.h"
 
 #include <algorithm>
@@ -43,22 +44,6 @@ struct BatchCount {
     BatchCount& operator=(const BatchCount&) = delete;
 };
 
-constexpr std::string_view kTemporarySuffix = ".part";
-
-std::string temporaryPathFor(const std::string& storagePath) {
-    static std::atomic<uint64_t> sequence{0};
-    return storagePath + std::string(kTemporarySuffix) + std::to_string(++sequence);
-}
-
-// "<name>.part<digits>", as temporaryPathFor makes them.
-bool isTemporaryName(const std::string& name) {
-    size_t at = name.rfind(kTemporarySuffix);
-    if (at == std::string::npos || at == 0) return false;
-    std::string_view number = std::string_view(name).substr(at + kTemporarySuffix.size());
-    return !number.empty() &&
-           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 struct UnitOutcome {
     long status = 0;
     std::string error;            // empty: the file is in place
@@ -75,6 +60,7 @@ struct Batch {
     std::vector<DownloadUnit> units;
     std::string batchId;
     std::shared_ptr<std::atomic<bool>> abort;
+    uint64_t run = currentTransferRun(); // a batch of an ended run starts no further unit
     Post post;
     BatchCount counted; // from the start of the batch until its last step
     size_t next = 0;
@@ -102,7 +88,7 @@ void unitEnded(const std::shared_ptr<Batch>& batch, const DownloadUnit& unit, co
 class UnitFile {
 public:
     UnitFile(const DownloadUnit& unit, size_t maxBytes)
-        : unit_(unit), temp_(temporaryPathFor(unit.storagePath)), maxBytes_(maxBytes) {}
+        : unit_(unit), temp_(FileUtils::temporaryPathFor(unit.storagePath)), maxBytes_(maxBytes) {}
     ~UnitFile() {
         if (file_) std::fclose(file_);
     }
@@ -161,7 +147,7 @@ private:
 };
 
 void startNextUnit(const std::shared_ptr<Batch>& batch) {
-    if (batch->abort->load()) return;
+    if (batch->abort->load() || batch->run != currentTransferRun()) return;
     if (batch->next == batch->units.size()) {
         batch->post([batchId = batch->batchId, allGood = batch->allGood](Downloader::Core& core) {
             --core.activeBatches;
@@ -183,7 +169,8 @@ void startNextUnit(const std::shared_ptr<Batch>& batch) {
     batch->transport->start({.url = unit.srcUrl,
                              .connectTimeoutSeconds = batch->options.connectTimeoutSeconds,
                              .totalTimeoutSeconds = batch->options.totalTimeoutSeconds,
-                             .abort = batch->abort},
+                             .abort = batch->abort,
+                             .run = batch->run},
                             {.sink = [file](std::string_view chunk) { return file->write(chunk); },
                              .progress =
                                  [batch, unit, lastReported](int64_t received, int64_t total) {
@@ -220,18 +207,6 @@ void Downloader::setSuccessCallback(SuccessCallback callback) {
 
 int Downloader::workersRunning() {
     return runningBatches.load();
-}
-
-int Downloader::removeStaleTemporaryFiles(const std::string& folder) {
-    std::error_code ec;
-    int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || !isTemporaryName(entry.path().filename().string())) continue;
-        if (std::filesystem::remove(entry.path(), ec)) ++removed;
-    }
-    if (removed > 0)
-        log("%s: removed %d unfinished download file(s) of an earlier run", folder.c_str(), removed);
-    return removed;
 }
 
 int Downloader::activeBatches() const {

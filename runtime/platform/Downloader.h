@@ -2,12 +2,12 @@
 // (by the transport: worker threads on desktop, the browser's fetch on the web) under a batch id, one unit
 // after the other, and reported on the main thread through the error, progress and success callbacks.
 //
-// A file is written to a temporary file beside its storage path and renamed into place only when the
-// transfer completed with status 200, stayed within the size cap and, for a ".png" storage path, decodes as a
-// PNG picture; a half-written or bogus file never replaces anything. Each good unit reports success with its
-// own (URL, path, custom id); when every unit of a batch succeeded, a last success call carries empty URL and
-// path and the batch id as custom id. Each unit ends in one `download` trace event {url, status} or
-// {url, error}. Only http and https URLs are fetched.
+// A file is written to a temporary file beside its storage path (FileUtils::temporaryPathFor) and renamed
+// into place only when the transfer completed with status 200, stayed within the size cap and, for a ".png"
+// storage path, decodes as a PNG picture; a half-written or bogus file never replaces anything. Each good
+// unit reports success with its own (URL, path, custom id); when every unit of a batch succeeded, a last
+// success call carries empty URL and path and the batch id as custom id. Each unit ends in one `download`
+// trace event {url, status} or {url, error}. Only http and https URLs are fetched.
 //
 // Destroying the downloader abandons its transfers: no callback runs after that, so an owner that dies takes
 // its callbacks with it. Main thread only.
@@ -73,10 +73,6 @@ public:
     // Batches of all downloaders still under way (transferring or writing their files; on desktop, on worker
     // threads), abandoned ones included (any thread may ask).
     static int workersRunning();
-    // Removes the temporary files ("<storage path>.part<n>") that transfers cut off by the end of an earlier
-    // process left in `folder` (not in its subfolders). Call it at start, before any download into that
-    // folder. Returns how many were removed.
-    static int removeStaleTemporaryFiles(const std::string& folder);
 
     // The callbacks' side, which the batches under way report to (defined with them).
     struct Core;

@@ -29,6 +29,17 @@ public:
     // The whole file found through the search paths, or nothing when it is absent or unreadable.
     std::optional<std::string> getStringFromFile(std::string_view name) const;
     static std::optional<std::string> readFile(const std::string& fullPath);
+    // Writes `bytes` to `fullPath` so that a crash, a kill or a full disk at any moment leaves either the old
+    // file or the whole new one, never a cut one: into a temporary file beside it (temporaryPathFor), flushed
+    // to the disk, then renamed over it. Empty when done; otherwise why not (the temporary file is then
+    // removed). Any thread.
+    static std::string writeFileAtomically(const std::string& fullPath, std::string_view bytes);
+    // A fresh name for a temporary file beside `fullPath`, "<fullPath>.part<digits>", unique among the
+    // processes and threads that write there at the same time. Any thread.
+    static std::string temporaryPathFor(const std::string& fullPath);
+    // Removes the temporary files that writes cut off by the end of an earlier process left in `folder` (not
+    // in its subfolders), and says so. Call it at start, before anything is written there. Returns how many.
+    static int removeStaleTemporaryFiles(const std::string& folder);
 
     // The folder the game may write to, absolute, with a trailing separator. Created on first use.
     void setWritablePath(const std::string& dir);

@@ -3,10 +3,59 @@
 #include "core/WorkerThreads.h"
 
 #include <cctype>
+#include <mutex>
+#include <set>
 
 namespace rt {
 
+namespace {
+
+std::atomic<uint64_t> transferRun{1};
+
+struct Notices {
+    std::mutex mutex;
+    std::set<RunEndNotice*> waiting;
+};
+
+// Never destroyed: a worker left behind at exit may still reach it.
+Notices& notices() {
+    static Notices* all = new Notices();
+    return *all;
+}
+
+} // namespace
+
+uint64_t currentTransferRun() {
+    return transferRun.load();
+}
+
+bool FetchOptions::abandoned() const {
+    return (abort && abort->load()) || run != transferRun.load();
+}
+
+RunEndNotice::RunEndNotice(std::function<void()> wake) : wake_(std::move(wake)) {
+    std::lock_guard lock(notices().mutex);
+    notices().waiting.insert(this);
+}
+
+RunEndNotice::~RunEndNotice() {
+    std::lock_guard lock(notices().mutex);
+    notices().waiting.erase(this);
+}
+
+int endTransferRun(double seconds) {
+    {
+        std::lock_guard lock(notices().mutex);
+        ++transferRun;
+        for (RunEndNotice* notice : notices().waiting)
+            notice->wake_();
+        notices().waiting.clear();
+    }
+    return joinWorkers(seconds);
+}
+
 void NetTransport::start(FetchOptions options, TransferHandlers handlers) {
+    prepare();
     startWorker([self = shared_from_this(), options = std::move(options), handlers = std::move(handlers)] {
         handlers.done(self->fetch(options, handlers.sink, handlers.progress));
     });

@@ -14,6 +14,10 @@
 
 namespace rt {
 
+// Transfers belong to the run that started them (a process is one run; a test may make several). Ending a run
+// abandons every transfer of it at once; those started afterwards belong to the next.
+uint64_t currentTransferRun();
+
 struct FetchOptions {
     std::string url;
     double connectTimeoutSeconds = 10;
@@ -21,6 +25,11 @@ struct FetchOptions {
     double totalTimeoutSeconds = 30;
     // Set (from any thread) to abandon the transfer; the backend checks it at least about once a second.
     std::shared_ptr<const std::atomic<bool>> abort;
+    // The run the transfer belongs to; ending it abandons the transfer within milliseconds.
+    uint64_t run = currentTransferRun();
+
+    // True once the transfer is to be abandoned, by its abort flag or by the end of its run.
+    bool abandoned() const;
 };
 
 struct FetchResult {
@@ -60,12 +69,40 @@ public:
     using ChunkSink = rt::ChunkSink;
     using Progress = FetchProgress;
 
-    // Blocking GET of `options.url`. Called on worker threads, possibly several at once.
+    // Blocking GET of `options.url`. Called on worker threads, possibly several at once. A backend that waits
+    // in a call of its own (a poll) keeps a RunEndNotice while it does, so that ending the run wakes it.
     virtual FetchResult fetch(const FetchOptions& options, const ChunkSink& sink,
                               const Progress& progress) = 0;
-    // Runs fetch() on a worker thread of its own.
+    // Runs prepare() on the calling thread, then fetch() on a worker thread of its own.
     void start(FetchOptions options, TransferHandlers handlers) final;
+
+protected:
+    // One-time set-up of the backend (loading a library, its global initialisation), run before each
+    // transfer's worker starts, on the thread that starts it. The first transfer of a process is always
+    // started on the main thread (by the HTTP client or the downloader), so this never runs on a worker while
+    // another is busy, nor in an exit path.
+    virtual void prepare() {}
 };
+
+// Wakes a blocking backend's wait when the run ends: while the notice lives, endTransferRun() calls `wake`
+// (from the main thread, at most once).
+class RunEndNotice {
+public:
+    explicit RunEndNotice(std::function<void()> wake);
+    ~RunEndNotice();
+    RunEndNotice(const RunEndNotice&) = delete;
+    RunEndNotice& operator=(const RunEndNotice&) = delete;
+
+private:
+    friend int endTransferRun(double seconds);
+    std::function<void()> wake_;
+};
+
+// Ends the current run's transfers: each is abandoned (its `done` reports "cancelled", a download's temporary
+// file is removed, a batch starts no further unit), then waits until their workers have returned or `seconds`
+// have passed. Returns how many workers are still running. Main thread; the player calls it when a run ends,
+// before the process exits.
+int endTransferRun(double seconds);
 
 // The platform's transport (libcurl on desktop, fetch in the browser), shared by everyone that does not
 // install another one.

@@ -7,12 +7,8 @@
 
 #include <jansson.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace rt {
 
@@ -153,23 +149,8 @@ bool Settings::flush() {
     if (!dirty_ || path_.empty()) return true;
     std::optional<std::string> serialized = serialize(values_);
     if (!serialized) return writeFailed("a key or value cannot be stored");
-    const std::string& text = *serialized;
-    std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return writeFailed(std::strerror(error));
-    }
+    if (std::string error = FileUtils::writeFileAtomically(path_, *serialized); !error.empty())
+        return writeFailed(error.c_str());
     dirty_ = false;
     if (writeFailing_) log("%s: settings written again", path_.c_str());
     writeFailing_ = false;

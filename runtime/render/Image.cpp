@@ -1,5 +1,7 @@
 #include "render/Image.h"
 
+#include "platform/FileUtils.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -64,7 +66,7 @@ void premultiplyAlpha(Image& image) {
     }
 }
 
-bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp) {
+std::string writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -73,7 +75,16 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
     image.format = PNG_FORMAT_RGBA;
     png_int_32 stride = width * 4;
     // A negative stride tells libpng the rows are stored bottom first.
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba, bottomUp ? -stride : stride, nullptr) != 0;
+    if (bottomUp) stride = -stride;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, stride, nullptr))
+        return std::string("cannot encode the picture: ") + image.message;
+    std::string png(size, '\0');
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba, stride, nullptr))
+        return std::string("cannot encode the picture: ") + image.message;
+    png.resize(size);
+    std::string error = FileUtils::writeFileAtomically(path, png);
+    return error.empty() ? error : "cannot write " + path + ": " + error;
 }
 
 } // namespace rt

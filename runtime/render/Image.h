@@ -21,8 +21,8 @@ bool decodePng(std::string_view png, Image& out, std::string& error);
 bool readPngSize(std::string_view png, int& width, int& height, std::string& error);
 // Multiplies the colour channels by alpha, as the renderer's blending expects.
 void premultiplyAlpha(Image& image);
-// Writes `rgba` (rows top first, or bottom first when `bottomUp`) as a PNG; false when the file cannot be
-// written.
-bool writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp);
+// Writes `rgba` (rows top first, or bottom first when `bottomUp`) as a PNG file, atomically: a kill or a full
+// disk at any moment leaves the old file or the whole new one. Empty when written; otherwise why not.
+std::string writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp);
 
 } // namespace rt

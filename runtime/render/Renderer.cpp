@@ -410,11 +410,8 @@ bool Renderer::writeFrame(const std::string& path, std::string& error) {
         error = "reading the frame back failed";
         return false;
     }
-    if (!writePng(path, frame_->width(), frame_->height(), pixels.data(), true)) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    error = writePng(path, frame_->width(), frame_->height(), pixels.data(), true);
+    return error.empty();
 }
 
 void Renderer::captureNextFrame(const std::string& file, std::function<void(bool, const std::string&)> done) {

@@ -5,6 +5,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "render/Renderer.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,48 @@ TEST(SimulatedHost, CopiesThePhotoIntoTheGalleryUnderNewNames) {
     for (const std::string& path : saved)
         EXPECT_EQ(fs::path(path).parent_path(), fs::path(s.data.path()) / "gallery");
     EXPECT_EQ(read(photo), "second") << "the original stays";
+}
+
+// Each photo comes with two "savePhoto": the repeat of a picture already copied copies nothing.
+TEST(SimulatedHost, APictureUnchangedSinceItsCopyIsNotCopiedAgain) {
+    SceneWith<loadBanner> s("desktop");
+    const std::string photo = rt::FileUtils::instance().getWritablePath() + "GalleryImageName.png";
+    std::ofstream(photo, std::ios::binary) << "one photo";
+    SendMessageWithParams("savePhoto");
+    SendMessageWithParams("savePhoto");
+    EXPECT_EQ(s.player.host().savedPhotos().size(), 1u);
+    // The same picture taken again is a new file: a new photo.
+    fs::remove(photo);
+    std::ofstream(photo, std::ios::binary) << "one photo";
+    SendMessageWithParams("savePhoto");
+    EXPECT_EQ(s.player.host().savedPhotos().size(), 2u);
+}
+
+// On a full disk the copy fails: it is said once, and the gallery holds no cut or temporary file.
+TEST(SimulatedHost, ACopyThatCannotBeWrittenIsSaidOnceAndLeavesNothing) {
+    SceneWith<loadBanner> s("desktop");
+    const std::string photo = rt::FileUtils::instance().getWritablePath() + "GalleryImageName.png";
+    const std::string picture(200000, 'p');
+    std::ofstream(photo, std::ios::binary) << picture;
+    TraceRecorder trace;
+    {
+        FileSizeLimit full(65536);
+        SendMessageWithParams("savePhoto");
+        SendMessageWithParams("savePhoto");
+    }
+    EXPECT_TRUE(s.player.host().savedPhotos().empty());
+    const fs::path gallery = s.player.host().galleryDir();
+    EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator()), 0);
+    std::vector<std::string> said;
+    for (const auto& e : trace.of("log"))
+        if (e.text("text").find("gallery") != std::string::npos) said.push_back(e.text("text"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(gallery.string() + "/photo_1.png"), std::string::npos) << said[0];
+
+    std::ofstream(photo, std::ios::binary) << "the next photo, with room again";
+    SendMessageWithParams("savePhoto");
+    ASSERT_EQ(s.player.host().savedPhotos().size(), 1u);
+    EXPECT_EQ(fs::path(s.player.host().savedPhotos()[0]).filename(), "photo_1.png");
 }
 
 TEST(SimulatedHost, SilentHostAnswersNothing) {

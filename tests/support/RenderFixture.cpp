@@ -21,7 +21,7 @@ std::string writePicture(const std::string& dir, const std::string& name, int w,
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }
     std::string path = dir + "/" + name;
-    EXPECT_TRUE(rt::writePng(path, w, h, rgba.data(), false)) << path;
+    EXPECT_EQ(rt::writePng(path, w, h, rgba.data(), false), "") << path;
     return path;
 }
 

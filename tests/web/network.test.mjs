@@ -149,7 +149,7 @@ test('the launch fetches the promotion documents and shows the downloaded pictur
     assert.deepEqual(transfers(again), []);
     assert.deepEqual(await readData(tab, 'adImage.png'), Array.from(picture));
     assert.equal(await readData(tab, 'adImage.png.part7'), null);
-    assert.ok(again.some((l) => l.includes('removed 1 unfinished download file(s) of an earlier run')));
+    assert.ok(again.some((l) => l.includes('removed 1 unfinished file(s) of an earlier run')));
   } finally {
     await context.close();
     promo.close();

@@ -110,8 +110,11 @@ bool packFolder(const std::string& dir, const Options& options, Result& result, 
                 json_pack("[iiiii]", p.x, p.y, p.image.width, p.image.height, opaque(p.image)));
         }
         std::string file = "atlas/page" + std::to_string(n) + ".png";
-        ok = rt::writePng((root / file).string(), width, height, rgba.data(), false);
-        if (!ok) error = "cannot write " + (root / file).string();
+        if (std::string why = rt::writePng((root / file).string(), width, height, rgba.data(), false);
+            !why.empty()) {
+            ok = false;
+            error = why;
+        }
         json_array_append_new(pages, json_pack("{s:s, s:o}", "file", file.c_str(), "pictures", placed));
     }
     json_t* index = json_pack("{s:o}", "pages", pages);

@@ -3,8 +3,7 @@
 #include "promotion/exitMenu.h"
 
 #include "activities/frame/FrameAssets.h"
-#include "app/SceneOrder.h"
-#include "app/SceneRegistry.h"
+#include "catalog/SceneOrder.h"
 #include "core/Log.h"
 #include "frontend/LevelUp.h"
 #include "input/EventDispatcher.h"

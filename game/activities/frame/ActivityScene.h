@@ -27,10 +27,10 @@
 #pragma once
 
 #include "action/Actions.h"
-#include "activities/frame/ActivityTable.h"
 #include "activities/frame/FrameAssets.h"
 #include "activities/frame/Stage.h"
 #include "base/loadAd.h"
+#include "catalog/ActivityTable.h"
 #include "core/Trace.h"
 
 #include <functional>

@@ -36,7 +36,7 @@ struct WebTransfer {
     bool refused = false; // the sink refused a chunk
     std::vector<char> buffer;
 
-    bool aborted() const { return options.abort && options.abort->load(); }
+    bool aborted() const { return options.abandoned(); }
 };
 
 std::map<int, WebTransfer>& transfers() {

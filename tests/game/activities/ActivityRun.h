@@ -10,7 +10,7 @@
 #pragma once
 
 #include "activities/frame/ActivityScene.h"
-#include "app/SettingsKeys.h"
+#include "catalog/SettingsKeys.h"
 #include "frontend/LevelUp.h"
 #include "input/EventListener.h"
 #include "platform/Director.h"

@@ -3,8 +3,8 @@
 // builds nothing and says so.
 #include "app/ActivityRegistry.h"
 #include "app/AssetRegistry.h"
-#include "app/SceneOrder.h"
 #include "app/SceneRegistry.h"
+#include "catalog/SceneOrder.h"
 #include "scene/Scene.h"
 #include "support/GameHarness.h"
 #include "support/TestSupport.h"

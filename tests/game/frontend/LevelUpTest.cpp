@@ -1,8 +1,8 @@
 #include "frontend/LevelUp.h"
 
-#include "activities/frame/ActivityTable.h"
-#include "app/SceneOrder.h"
 #include "app/SceneRegistry.h"
+#include "catalog/ActivityTable.h"
+#include "catalog/SceneOrder.h"
 #include "game/activities/ActivityRun.h"
 #include "platform/Director.h"
 #include "scene/Scene.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Player.h"
-#include "app/SettingsKeys.h"
 #include "base/loadAd.h"
 #include "bridge/NDKHelper.h"
+#include "catalog/SettingsKeys.h"
 #include "platform/Director.h"
 #include "platform/HttpClient.h"
 #include "platform/Settings.h"

@@ -1,7 +1,7 @@
 #include "promotion/Promotion.h"
 
 #include "Player.h"
-#include "app/SettingsKeys.h"
+#include "catalog/SettingsKeys.h"
 #include "platform/FileUtils.h"
 #include "platform/HttpClient.h"
 #include "platform/Settings.h"

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using testsupport::Fault;
 using testsupport::LoopbackServer;
@@ -220,23 +221,39 @@ TEST_F(DownloaderTest, NothingIsReportedOnceTheDownloaderIsGone) {
 
 } // namespace
 
-// A transfer cut off by the end of the process leaves its temporary file; the next start removes it, and
-// nothing else.
-TEST_F(DownloaderTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
-    const char* stale[] = {"adImage.png.part1", "exitImage.png.part3", "newImage.png.part12345"};
-    const char* kept[] = {"adImage.png", "settings.json", "notes.part", "photo.partly", ".part7", "a.part7x"};
-    for (const char* name : stale)
-        std::ofstream(dir.file(name)) << "half a picture";
-    for (const char* name : kept)
-        std::ofstream(dir.file(name)) << "keep";
-    fs::create_directory(dir.file("sub"));
-    std::ofstream(dir.file("sub/inner.png.part2")) << "not this folder's";
+// The end of a run (the player's, before the process exits) abandons every transfer of it within
+// milliseconds, however long the server stalls: the stalled download's temporary file is removed, its batch
+// starts no further unit, and a transfer of the next run goes through.
+TEST_F(DownloaderTest, EndingTheRunAbandonsItsTransfersAtOnce) {
+    server.route("/stall.png", {.fault = Fault::Stall});
+    server.route("/pic.png", {.body = makePng(4, 4)});
+    rt::Downloader downloader({.totalTimeoutSeconds = 20});
+    Reports reports;
+    listen(downloader, reports, "batch");
+    std::string stall = server.url("/stall.png"), pic = server.url("/pic.png");
+    // Units run in the order of their URLs: the stalled one ("/s...") after the good one ("/p...").
+    downloader.downloadFilesAsync({{stall, {stall, (dir.path() / "stall.png").string(), "stall"}},
+                                   {pic, {pic, (dir.path() / "pic.png").string(), "pic"}}},
+                                  "batch");
+    ASSERT_TRUE(pumpUntil([&] { return reports.log.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return server.hits("/stall.png") == 1; }));
+    ASSERT_TRUE(leftovers()) << "the stalled picture is on its way into its temporary file";
+    // Past the transfer's first moments, when its backend waits for the answer a second at a time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    EXPECT_EQ(rt::Downloader::removeStaleTemporaryFiles(dir.path().string()), 3);
-    for (const char* name : stale)
-        EXPECT_FALSE(fs::exists(dir.file(name))) << name;
-    for (const char* name : kept)
-        EXPECT_TRUE(fs::exists(dir.file(name))) << name;
-    EXPECT_TRUE(fs::exists(dir.file("sub/inner.png.part2")));
-    EXPECT_EQ(rt::Downloader::removeStaleTemporaryFiles(dir.file("no such folder")), 0);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(rt::endTransferRun(5), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 0.25);
+    EXPECT_FALSE(leftovers());
+    rt::MainThreadQueue::instance().drain();
+    EXPECT_EQ(reports.log, (std::vector<std::string>{"success pic", "error stall"}));
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(reports.errors[0].message, "cancelled");
+
+    rt::Downloader next;
+    Reports nextReports;
+    listen(next, nextReports, "again");
+    next.downloadFilesAsync({{pic, {pic, (dir.path() / "again.png").string(), "again"}}}, "again");
+    waitForBatches(next);
+    EXPECT_EQ(nextReports.log, (std::vector<std::string>{"success again", "batch again"}));
 }

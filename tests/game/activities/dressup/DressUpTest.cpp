@@ -93,7 +93,7 @@ TEST(DressUp, ThePlaythroughDressesTheGirlAndTakesTwoPhotos) {
     for (const char* part : {"dress_up", "dress_down", "shoe_right", "shoe_left", "neckless", "cap"})
         EXPECT_EQ(run.pictures(part).size(), 1u) << part;
     EXPECT_EQ(run.harness.trace.of("capture").size(), 2u);
-    EXPECT_EQ(run.harness.player->host().savedPhotos().size(), 4u);
+    EXPECT_EQ(run.harness.player->host().savedPhotos().size(), 2u) << "one gallery copy per photo";
     EXPECT_TRUE(run.sceneBuilt("GamePlaySceneHouseMake")) << "the next button leads to sand house making";
 }
 

@@ -4,12 +4,13 @@
 #include "game/activities/frame/MiniPhotoActivity.h"
 
 #include "SimulatedHost.h"
-#include "app/SettingsKeys.h"
+#include "catalog/SettingsKeys.h"
 #include "core/WeakRef.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "render/Image.h"
 #include "scene/Menu.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST_F(PhotoFlowTest, APhotoIsTakenFramedWithoutButtonsSavedTwiceAndPresented) {
     EXPECT_FALSE(alive) << "out of sight, the photo's sprite goes";
     EXPECT_TRUE(photo().photos().empty());
     EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{captured, captured + 66}));
-    EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 2u) << "the host copies it again";
+    EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 1u) << "the repeated message copies nothing";
 }
 
 TEST_F(PhotoFlowTest, ACaptureUnderABannerShowsTheWholeSceneAndSqueezesAgainAfter) {
@@ -185,10 +186,13 @@ TEST_F(PhotoFlowTest, AFailedCaptureRestoresTheSceneAndLeavesTheFrameShown) {
     EXPECT_EQ(photo().photos().size(), 1u);
 }
 
+// Each photo is in the gallery once, as it was captured, however its two "savePhoto" interleave with the
+// other photo's.
 TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     photo().take();
     const int64_t first = untilCaptured();
     ASSERT_GT(first, 0);
+    const std::string firstCapture = bytes(photoFile());
     run->script("wait 0.5");
     layer()->node("top")->setVisible(false); // the scene changed between the two photos
     run->harness.trace.clear();
@@ -197,16 +201,42 @@ TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     EXPECT_FALSE(photo().photos()[0]->isVisible()) << "the first photo is not in the second";
     const int64_t second = untilCaptured();
     ASSERT_GT(second, 0);
-    const auto& saved = run->harness.player->host().savedPhotos();
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(bytes(saved[1]), bytes(photoFile()));
-    EXPECT_NE(bytes(saved[0]), bytes(saved[1]));
+    const std::string secondCapture = bytes(photoFile());
+    ASSERT_NE(firstCapture, secondCapture);
     ASSERT_EQ(photo().photos().size(), 2u);
     EXPECT_NE(photo().photos()[0]->getTexture(), photo().photos()[1]->getTexture())
         << "the new photo shows the new picture";
     EXPECT_TRUE(photo().photos()[0]->isVisible()) << "and it flies on";
     run->script("wait 2.3");
     EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{second, first + 66, second + 66}));
+    const auto& saved = run->harness.player->host().savedPhotos();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(bytes(saved[0]), firstCapture);
+    EXPECT_EQ(bytes(saved[1]), secondCapture);
+    const fs::path gallery = run->harness.player->host().galleryDir();
+    EXPECT_EQ(std::distance(fs::directory_iterator(gallery), fs::directory_iterator()), 2);
+}
+
+// A disk that fills up keeps the last photo whole: the capture that cannot be written fails (no "savePhoto",
+// the frame stays, as for any failed capture) and leaves neither a cut picture nor its temporary file.
+TEST_F(PhotoFlowTest, AFullDiskNeverCutsThePhoto) {
+    photo().take();
+    ASSERT_GT(untilCaptured(), 0);
+    const std::string firstCapture = bytes(photoFile());
+    run->script("wait 2.3");
+    run->harness.trace.clear();
+    {
+        FileSizeLimit full(firstCapture.size() / 2);
+        photo().take();
+        ASSERT_GT(untilCaptured(), 0);
+    }
+    EXPECT_EQ(run->harness.trace.of("capture").back().text("ok"), "false");
+    EXPECT_EQ(bytes(photoFile()), firstCapture);
+    EXPECT_FALSE(fs::exists(photoFile() + ".tmp"));
+    run->script("wait 2.3");
+    EXPECT_TRUE(savePhotoFrames().empty());
+    EXPECT_TRUE(layer()->frameSprite()->isVisible());
+    EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "activities/invitation/GamePlaySceneDrawing.h"
-#include "app/SceneOrder.h"
+#include "catalog/SceneOrder.h"
 #include "frontend/LevelUp.h"
 #include "game/activities/ActivityRun.h"
 #include "input/EventListener.h"

@@ -128,7 +128,7 @@ TEST(MakeUp, ThePlaythroughDressesTheFaceTakesTwoPhotosAndLeadsToDressUp) {
     for (const char* part : {"lens", "lip1", "eyelash", "blush"})
         EXPECT_EQ(run.pictures(part).size(), 1u) << part;
     EXPECT_EQ(run.harness.trace.of("capture").size(), 2u);
-    EXPECT_EQ(run.harness.player->host().savedPhotos().size(), 4u);
+    EXPECT_EQ(run.harness.player->host().savedPhotos().size(), 2u) << "one gallery copy per photo";
     EXPECT_TRUE(run.sceneBuilt("GamePlaySceneDressUp"));
 }
 

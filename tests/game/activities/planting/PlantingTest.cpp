@@ -1,5 +1,5 @@
 #include "activities/planting/GamePlayScenePlanting.h"
-#include "app/SceneOrder.h"
+#include "catalog/SceneOrder.h"
 #include "game/activities/ActivityRun.h"
 #include "game/activities/StagedRun.h"
 

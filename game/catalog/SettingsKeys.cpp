@@ -1,6 +1,6 @@
-#include "app/SettingsKeys.h"
+#include "catalog/SettingsKeys.h"
 
-#include "app/SceneOrder.h"
+#include "catalog/SceneOrder.h"
 #include "platform/Settings.h"
 
 #include <string>

@@ -1,9 +1,9 @@
-// Where the ten activity scenes depart from the common frame: one row per activity, by scene number.
-// An activity class hands its row to the frame; everything else it does is its own stages.
+// The activities that exist, one row each in play order (a row's place is its scene number), and where each
+// departs from the common frame. An activity class hands its row to the frame; everything else it does is
+// its own stages. The scene order (SceneOrder.h) and everything that counts or numbers the activities
+// derive from this table.
 #pragma once
 
-#include "activities/frame/FrameAssets.h"
-#include "app/SceneOrder.h"
 #include "core/Geometry.h"
 
 #include <array>
@@ -31,8 +31,8 @@ struct ActivityTraits {
     int levelUpNumber = 0; // the number the level-up popup shows; 0: the activity ends otherwise
 
     // --- Smaller departures, mostly of the photo activities ------------------------------------------------
-    std::string_view click = frameAssets::kClick;
-    std::string_view tinyBurst = frameAssets::kTinyBurst;
+    std::string_view click = "sounds/selection.mp3";
+    std::string_view tinyBurst = "particles/tinyExp.plist";
     int buttonsZ = 1;
     bool rootAtOrigin = false; // the scene root at (0, 0), anchor (0, 0), z-order 1
     bool tinyBurstFollowsFinger = false;
@@ -62,7 +62,7 @@ struct ActivityTraits {
 };
 
 // The activities' rows, in play order.
-inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
+inline constexpr ActivityTraits kActivityTable[] = {
     {.sceneNumber = 0,
      .className = "GamePlaySceneDrawing",
      .sceneFile = "drawingScene.csb",
@@ -121,8 +121,8 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .capture = true,
      .capturePosition = {300, 580},
      .soundButton = {780, 60},
-     .click = frameAssets::kClickPhoto,
-     .tinyBurst = frameAssets::kTinyBurstPhoto,
+     .click = "selection.mp3",
+     .tinyBurst = "tinyExp.plist",
      .buttonsZ = 2,
      .rootAtOrigin = true,
      .tinyBurstFollowsFinger = true,
@@ -140,8 +140,8 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .capture = true,
      .capturePosition = {300, 580},
      .soundButton = {710, 90},
-     .click = frameAssets::kClickPhoto,
-     .tinyBurst = frameAssets::kTinyBurstPhoto,
+     .click = "selection.mp3",
+     .tinyBurst = "tinyExp.plist",
      .buttonsZ = 2,
      .rootAtOrigin = true,
      .tinyBurstFollowsFinger = true,
@@ -189,52 +189,3 @@ inline constexpr ActivityTraits kActivityTable[kSceneCount] = {
      .hasPopup = true,
      .popup = {"popUp3.csb", 3, 6.5}},
 };
-
-// The class of the activity with this scene number.
-constexpr std::string_view activityClass(int sceneNumber) {
-    return kActivityTable[sceneNumber].className;
-}
-// Where the next button of this row leads: the following activity, and the hub after the last.
-constexpr std::string_view nextClassOf(const ActivityTraits& row) {
-    return row.sceneNumber + 1 < kSceneCount ? activityClass(row.sceneNumber + 1) : kHubClass;
-}
-
-namespace frameAssets {
-
-// What the frame needs of the files each row names: every girl file holds the eye chain and "breathing",
-// every popup file "ani".
-constexpr size_t rowSceneCount() {
-    size_t n = 0;
-    for (const ActivityTraits& row : kActivityTable)
-        n += 1 + !row.secondGirlFile.empty() + row.hasPopup;
-    return n;
-}
-inline constexpr auto kRowScenes = [] {
-    std::array<assets::SceneFileNeeds, rowSceneCount()> out{};
-    size_t n = 0;
-    for (const ActivityTraits& row : kActivityTable) {
-        out[n++] = {row.girlFile, kGirlNodes, kGirlAnimations};
-        if (!row.secondGirlFile.empty()) out[n++] = {row.secondGirlFile, kGirlNodes, kGirlAnimations};
-        if (row.hasPopup) out[n++] = {row.popup.file, {}, kPopupAnimations};
-    }
-    return out;
-}();
-// The frame's sound families and the chatter family of each row that has one.
-constexpr size_t rowFamilyCount() {
-    size_t n = std::size(kFamilies);
-    for (const ActivityTraits& row : kActivityTable)
-        n += !row.chatter.prefix.empty();
-    return n;
-}
-inline constexpr auto kRowFamilies = [] {
-    std::array<assets::NumberedFiles, rowFamilyCount()> out{};
-    size_t n = 0;
-    for (const assets::NumberedFiles& family : kFamilies)
-        out[n++] = family;
-    for (const ActivityTraits& row : kActivityTable)
-        if (!row.chatter.prefix.empty()) out[n++] = {row.chatter.prefix, 0, row.chatter.count - 1, ".mp3"};
-    return out;
-}();
-inline constexpr assets::Manifest kManifest{"activity frame", kFiles, kRowFamilies, kRowScenes};
-
-} // namespace frameAssets
