@@ -45,8 +45,9 @@ TEST(Window, AMinimisedWindowStandsStillAndGoesOnAtTheSameGameTime) {
     EXPECT_EQ(director.getRunningScene(), scene);
     // The ad break asks for the interstitial 2 s after the scene was ready, as it would have unminimised.
     ASSERT_TRUE(run.framesUntil([&] { return !run.trace.of("host_out").empty(); }, 3.0));
-    EXPECT_EQ(run.trace.of("host_out")[0].text("json"),
-              R"({"calling_method_name":"loadAdMobInterstitial","calling_method_params":{"bundleid":"loadADMob"}})");
+    EXPECT_EQ(
+        run.trace.of("host_out")[0].text("json"),
+        R"({"calling_method_name":"loadAdMobInterstitial","calling_method_params":{"bundleid":"loadADMob"}})");
     EXPECT_NEAR(run.trace.of("host_out")[0].time, 2.033, 0.001);
     rt::AudioEngine::instance().stopAllEffects();
 }

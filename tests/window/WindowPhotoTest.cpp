@@ -43,7 +43,8 @@ TEST(Window, ThePresentedPhotoCoversHalfTheDesignAreaInEveryWindow) {
     // The photo carries the frame along its edges; the scene shows it only while a photo is taken.
     rt::Image frame, shot;
     std::string error;
-    ASSERT_TRUE(rt::readPng(rt::FileUtils::instance().fullPathForFilename("frame.png"), frame, error)) << error;
+    ASSERT_TRUE(rt::readPng(rt::FileUtils::instance().fullPathForFilename("frame.png"), frame, error))
+        << error;
     const uint8_t* border = &frame.rgba[(320 * static_cast<size_t>(frame.width) + 2) * 4];
 
     struct Window {
