@@ -13,8 +13,8 @@
 
 namespace {
 
-// One entry per activity that exists, in play order. Each scene number keeps its own comment line, so
-// activities added on different branches touch different lines.
+// One entry per row of the activity table, in its order. Each scene number keeps its own comment line,
+// so activities added on different branches touch different lines.
 constexpr ActivityEntry kActivities[] = {
     // 0 invitation making
     activityEntry<GamePlaySceneDrawing>(),
@@ -38,6 +38,18 @@ constexpr ActivityEntry kActivities[] = {
     activityEntry<GamePlaySceneCanDress>(),
 };
 
+// The registry and the table agree: a row without its entry, or an entry out of the table's order, stops
+// the build here.
+static_assert(
+    [] {
+        if (std::size(kActivities) != std::size(kActivityTable)) return false;
+        for (size_t n = 0; n < std::size(kActivities); ++n)
+            if (kActivities[n].traits != &kActivityTable[n]) return false;
+        return true;
+    }(),
+    "ActivityRegistry.cpp: one activityEntry<Class>() per row of catalog/ActivityTable.h, in the table's "
+    "order");
+
 } // namespace
 
 namespace activityRegistry {
@@ -47,9 +59,7 @@ std::span<const ActivityEntry> entries() {
 }
 
 const ActivityEntry* find(int sceneNumber) {
-    for (const ActivityEntry& e : kActivities)
-        if (e.traits->sceneNumber == sceneNumber) return &e;
-    return nullptr;
+    return isSceneNumber(sceneNumber) ? &kActivities[sceneNumber] : nullptr;
 }
 
 const ActivityEntry* find(std::string_view className) {

@@ -1,16 +1,16 @@
-// The activities that exist, one entry each. An entry names the activity's class once; the scene
-// registry, the selection hub, the level-up popup, the next buttons and the asset checker all read it.
-// A scene number or class without an entry builds no scene: whoever asks for it stays where it is.
+// The code of each activity of the table (catalog/ActivityTable.h), one entry per row in the table's order
+// (the build checks it): the one place the activity classes are named in code. The scene registry and
+// the asset checker read it; the hub, the level-up popup and the next buttons reach the classes by name.
 //
-// Adding an activity: its folder under activities/, with a class that has
-//   static constexpr const ActivityTraits& kTraits = kActivityTable[N];
+// An activity class has
+//   static constexpr const ActivityTraits& kTraits = activityRow("MyClass");
 //   static constexpr const assets::Manifest& kManifest = myAssets::kManifest;
 //   static std::unique_ptr<rt::Scene> createScene();
-// and one line activityEntry<MyClass>() in ActivityRegistry.cpp.
+// and one line activityEntry<MyClass>() in ActivityRegistry.cpp (scripts/new-activity writes both).
 #pragma once
 
 #include "base/AssetManifest.h"
-#include "catalog/ActivityTable.h"
+#include "catalog/SceneOrder.h"
 
 #include <memory>
 #include <span>

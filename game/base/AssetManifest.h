@@ -13,6 +13,10 @@
 // and adds &kManifest to the list in app/AssetRegistry.cpp.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +44,58 @@ template <class Fn> void forEachName(const NumberedFiles& family, Fn&& fn) {
         for (int k = family.first; k <= family.last; ++k)
             fn(family.name(k));
     }
+}
+
+// The names prefix + k + suffix for k from `first` to first + N - 1, made at compile time and held in the
+// object, so that a manifest can name one node or file per row of a table whose length is a constant:
+//   inline constexpr assets::NumberedNames<kSceneCount> kButtonNames{"bg/button_"};
+//   inline constexpr auto kButtons = kButtonNames.names(); // std::array of N std::string_view
+// (the views point into the object: make both constants of a namespace).
+template <size_t N, size_t Room = 48> class NumberedNames {
+public:
+    constexpr explicit NumberedNames(std::string_view prefix, std::string_view suffix = {}, int first = 0) {
+        for (size_t k = 0; k < N; ++k) {
+            char digits[12] = {};
+            int length = 0;
+            for (int v = first + static_cast<int>(k); length == 0 || v > 0; v /= 10)
+                digits[length++] = static_cast<char>('0' + v % 10);
+            size_t at = 0;
+            const auto put = [&](char c) {
+                if (at + 1 >= Room) tooLongForItsRoom();
+                chars_[k][at++] = c;
+            };
+            for (char c : prefix)
+                put(c);
+            while (length > 0)
+                put(digits[--length]);
+            for (char c : suffix)
+                put(c);
+            lengths_[k] = at;
+        }
+    }
+    constexpr std::string_view operator[](size_t k) const { return {chars_[k].data(), lengths_[k]}; }
+    constexpr std::array<std::string_view, N> names() const {
+        std::array<std::string_view, N> out{};
+        for (size_t k = 0; k < N; ++k)
+            out[k] = (*this)[k];
+        return out;
+    }
+
+private:
+    // Not constexpr on purpose: a name longer than the room stops the build where it is made (and a list
+    // made at run time, at once).
+    static void tooLongForItsRoom() { std::abort(); }
+
+    std::array<std::array<char, Room>, N> chars_{};
+    std::array<size_t, N> lengths_{};
+};
+
+// Lists of names joined into one, at compile time.
+template <size_t... Ns> constexpr auto join(const std::array<std::string_view, Ns>&... lists) {
+    std::array<std::string_view, (Ns + ... + 0)> out{};
+    size_t at = 0;
+    ((std::copy(lists.begin(), lists.end(), out.begin() + at), at += lists.size()), ...);
+    return out;
 }
 
 // Two animations of one timeline where the code may play `replacing` while `replaced` still runs (one

@@ -16,7 +16,10 @@ struct StagePopupTraits {
 };
 
 struct ActivityTraits {
-    int sceneNumber = 0;
+    // The table's rows are numbered by their place and leave this at -1. An activity written for a test,
+    // outside the table, takes the place of the row with this scene number (where its next button leads,
+    // the number its level-up popup shows).
+    int standsInFor = -1;
     std::string_view className; // the one place each activity's class name is written
     std::string_view sceneFile; // the scene root and the scene timeline
     std::string_view girlFile;  // the girl timeline
@@ -28,7 +31,7 @@ struct ActivityTraits {
     rt::Vec2 soundButton;
     bool hasPopup = false;
     StagePopupTraits popup;
-    int levelUpNumber = 0; // the number the level-up popup shows; 0: the activity ends otherwise
+    bool levelUp = false; // ends with the level-up popup, which shows the activity number
 
     // --- Smaller departures, mostly of the photo activities ------------------------------------------------
     std::string_view click = "sounds/selection.mp3";
@@ -61,10 +64,10 @@ struct ActivityTraits {
     } chatter;
 };
 
-// The activities' rows, in play order.
+// The activities' rows, in play order; the comment above each row is its scene number.
 inline constexpr ActivityTraits kActivityTable[] = {
-    {.sceneNumber = 0,
-     .className = "GamePlaySceneDrawing",
+    // 0 invitation making
+    {.className = "GamePlaySceneDrawing",
      .sceneFile = "drawingScene.csb",
      .girlFile = "girl3_ani.csb",
      .home = {800, 550},
@@ -72,25 +75,25 @@ inline constexpr ActivityTraits kActivityTable[] = {
      .soundButton = {860, 60},
      .hasPopup = true,
      .popup = {"popUp0.csb", 0, 7.5},
-     .levelUpNumber = 1},
-    {.sceneNumber = 1,
-     .className = "GamePlaySceneCackMake",
+     .levelUp = true},
+    // 1 cake making
+    {.className = "GamePlaySceneCackMake",
      .sceneFile = "cackMake.csb",
      .girlFile = "girl1_cack.csb",
      .home = {800, 550},
      .next = {880, 550},
      .soundButton = {860, 60},
-     .levelUpNumber = 2},
-    {.sceneNumber = 2,
-     .className = "GamePlayScenePoolClean",
+     .levelUp = true},
+    // 2 garden cleaning
+    {.className = "GamePlayScenePoolClean",
      .sceneFile = "poolCleaning.csb",
      .girlFile = "girl1_ani.csb",
      .home = {60, 550},
      .next = {140, 550},
      .soundButton = {860, 60},
-     .levelUpNumber = 3},
-    {.sceneNumber = 3,
-     .className = "GamePlayScenePlanting",
+     .levelUp = true},
+    // 3 planting
+    {.className = "GamePlayScenePlanting",
      .sceneFile = "planting.csb",
      .girlFile = "girl4.csb",
      .eyes = false,
@@ -99,20 +102,20 @@ inline constexpr ActivityTraits kActivityTable[] = {
      .soundButton = {860, 550},
      .hasPopup = true,
      .popup = {"popUp1.csb", 2, 5.5},
-     .levelUpNumber = 4},
-    {.sceneNumber = 4,
-     .className = "GamePlaySceneSpa",
+     .levelUp = true},
+    // 4 spa
+    {.className = "GamePlaySceneSpa",
      .sceneFile = "spa.csb",
      .girlFile = "girl1_spa.csb",
      .home = {60, 550},
      .next = {140, 550},
      .soundButton = {860, 60},
-     .levelUpNumber = 5,
+     .levelUp = true,
      .secondGirl = "spa2/girl",
      .secondGirlFile = "girl2_spa.csb",
      .secondEyes = true},
-    {.sceneNumber = 5,
-     .className = "GamePlaySceneMakeUp",
+    // 5 make-up
+    {.className = "GamePlaySceneMakeUp",
      .sceneFile = "makeUp.csb",
      .girlFile = "girl1_makup.csb",
      .eyeFactor = 5.0f,
@@ -130,8 +133,8 @@ inline constexpr ActivityTraits kActivityTable[] = {
      .nextStopsActions = false,
      .nextStopsEffects = false,
      .parameterlessInit = true},
-    {.sceneNumber = 6,
-     .className = "GamePlaySceneDressUp",
+    // 6 dress-up
+    {.className = "GamePlaySceneDressUp",
      .sceneFile = "dressUp.csb",
      .girlFile = "girl1_dressup.csb",
      .eyeFactor = 5.0f,
@@ -149,8 +152,8 @@ inline constexpr ActivityTraits kActivityTable[] = {
      .nextStopsActions = false,
      .nextStopsEffects = false,
      .parameterlessInit = true},
-    {.sceneNumber = 7,
-     .className = "GamePlaySceneHouseMake",
+    // 7 sand house making
+    {.className = "GamePlaySceneHouseMake",
      .sceneFile = "houseMake.csb",
      .girlFile = "girl4.csb",
      .eyes = false,
@@ -159,15 +162,15 @@ inline constexpr ActivityTraits kActivityTable[] = {
      .soundButton = {860, 60},
      .hasPopup = true,
      .popup = {"popUp2.csb", 1, 4.5}},
-    {.sceneNumber = 8,
-     .className = "GamePlaySceneModeling",
+    // 8 garden playing
+    {.className = "GamePlaySceneModeling",
      .sceneFile = "GamePlayRepair.csb",
      .girlFile = "girl1_ani.csb",
      .eyes = false,
      .home = {900, 160},
      .next = {900, 240},
      .soundButton = {900, 60},
-     .levelUpNumber = 9,
+     .levelUp = true,
      .tinyBurstFollowsFinger = true,
      .textSparkles = false,
      .frameSprite = false,
@@ -176,8 +179,8 @@ inline constexpr ActivityTraits kActivityTable[] = {
      .secondGirl = "girl2",
      .secondGirlFile = "girl2_ani.csb",
      .chatter = {"expressions/", 7, 2, 10}},
-    {.sceneNumber = 9,
-     .className = "GamePlaySceneCanDress",
+    // 9 room decorating
+    {.className = "GamePlaySceneCanDress",
      .sceneFile = "canDress.csb",
      .girlFile = "girl3_ani.csb",
      .eyes = false,

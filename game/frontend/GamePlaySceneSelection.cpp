@@ -24,10 +24,6 @@ namespace a = selectionAssets;
 
 namespace {
 
-std::string numbered(std::string_view prefix, int i, std::string_view suffix = {}) {
-    return std::string(prefix) + std::to_string(i) + std::string(suffix);
-}
-
 std::unique_ptr<rt::Timeline> timelineOn(std::string_view file, rt::Node* node) {
     auto timeline = rt::SceneFile::loadTimeline(file);
     timeline->startOn(node);
@@ -94,7 +90,7 @@ bool GamePlaySceneSelection::init() {
         pigeonTimelines_[first]->play(a::kFly, true);
         double delay = kFirstFollowerDelay;
         for (int k = 1; k <= a::kFollowers; ++k, delay += kFollowerStep) {
-            rt::Node* pigeon = rt::SceneFile::node(leader, numbered(a::kPigeonPrefix, k));
+            rt::Node* pigeon = rt::SceneFile::node(leader, a::kFollowerPigeons[k - 1]);
             pigeons_[first + k] = pigeon;
             pigeonTimelines_[first + k] = timelineOn(a::kPigeonFile, pigeon);
             rt::Timeline* timeline = pigeonTimelines_[first + k].get();
@@ -103,16 +99,16 @@ bool GamePlaySceneSelection::init() {
     }
 
     for (int i = 0; i < a::kCloudCount; ++i) {
-        clouds_[i] = rt::SceneFile::node(root_, numbered(a::kCloudPrefix, i));
+        clouds_[i] = rt::SceneFile::node(root_, a::kClouds[i]);
         cloudTimelines_[i] = timelineOn(a::kCloudFile, clouds_[i]);
     }
     for (int i = 0; i < a::kFrogCount; ++i) {
-        frogs_[i] = rt::SceneFile::node(root_, numbered(a::kFrogPrefix, i));
+        frogs_[i] = rt::SceneFile::node(root_, a::kFrogs[i]);
         frogTimelines_[i] = timelineOn(a::kFrogFile, frogs_[i]);
     }
     for (int i = 0; i < kSceneCount; ++i) {
-        numbers_[i] = rt::SceneFile::node(root_, numbered(a::kNumberPrefix, i));
-        numberTimelines_[i] = timelineOn(numbered(a::kNumberFilePrefix, i, ".csb"), numbers_[i]);
+        numbers_[i] = rt::SceneFile::node(root_, a::kBoards[i]);
+        numberTimelines_[i] = timelineOn(a::kBoardFiles[i], numbers_[i]);
     }
 
     if (auto exit = exitMenu::createExitMenu(nullptr, this)) exitLayer_ = addChild(std::move(exit), 100);
@@ -153,7 +149,7 @@ void GamePlaySceneSelection::wakeUp() {
 
 void GamePlaySceneSelection::wireActivityButtons() {
     for (int i = 0; i < kSceneCount; ++i) {
-        auto* button = rt::SceneFile::node<rt::Button>(root_, numbered(a::kButtonPrefix, i));
+        auto* button = rt::SceneFile::node<rt::Button>(root_, a::kButtons[i]);
         buttonPositions_[i] = button->getPosition();
         button->setTouchHandler(
             [this, i](rt::Button*, rt::Button::Phase phase, const rt::Touch&) { activityTouched(i, phase); });

@@ -16,11 +16,6 @@
 
 using namespace rt::actions;
 
-namespace {
-// The class the home button leads to; reached by name so the popup does not depend on the hub's code.
-constexpr const char* kHub = "GamePlaySceneSelection";
-} // namespace
-
 LevelUp::LevelUp() = default;
 
 LevelUp::~LevelUp() {
@@ -99,12 +94,19 @@ bool LevelUp::onTouchBegan(rt::Vec2 location) {
     if (!ready_) return false;
     const rt::Vec2 p = board_->convertToNodeSpace(location);
     playEffect(levelUpAssets::kClick, false);
+    // The hub is reached by name, so the popup does not depend on its code.
+    const auto hub = [] { return sceneRegistry::create(kHubClass); };
     if (home_->getBoundingBox().containsPoint(p)) {
-        leaveTo([] { return sceneRegistry::create(kHub); });
+        leaveTo(hub);
     } else if (refresh_->getBoundingBox().containsPoint(p)) {
         runSceneNumber(number_);
     } else if (next_->getBoundingBox().containsPoint(p)) {
-        runSceneNumber(number_ + 1);
+        // After the last activity of the table comes the hub, as from that activity's own next button.
+        if (number_ == kSceneCount) {
+            leaveTo(hub);
+        } else {
+            runSceneNumber(number_ + 1);
+        }
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // The level-up popup an activity puts on top of itself when it is finished: a board from
 // "levelUpMenu.csb" with the activity's number, a congratulation sound, stars, and three buttons: home
-// (the selection hub), replay (the same activity) and next (the following activity in play order).
+// (the selection hub), replay (the same activity) and next (the following activity in play order; after
+// the last activity of the table, the hub).
 // It writes nothing to the settings store. Main thread only.
 #pragma once
 
@@ -21,8 +22,9 @@ class LevelUp : public Animations, public Music {
 public:
     static constexpr const char* kClassName = "LevelUp";
 
-    // The popup for the finished activity `number` (1..10), or null when it cannot be built. `menu`, when
-    // given, is disabled and hidden; `layer` is the activity layer the popup will be added to.
+    // The popup for the finished activity `number` (an activity number, from 1), or null when it cannot be
+    // built. `menu`, when given, is disabled and hidden; `layer` is the activity layer the popup will be
+    // added to.
     static std::unique_ptr<LevelUp> createLevelUp(rt::Menu* menu, rt::Node* layer, int number);
     static std::unique_ptr<LevelUp> create(rt::Menu* menu, rt::Node* layer, int number) {
         return createLevelUp(menu, layer, number);
@@ -36,8 +38,8 @@ public:
 
     // Starts the entrance: the sound and "enter" now, the stars and the buttons from the next frame on.
     void showLevel();
-    // Replaces the running scene by the activity with activity number `m` (1..10); anything else, or a
-    // number no registered activity has, changes nothing.
+    // Replaces the running scene by the activity with activity number `m` (1 to the number of activities);
+    // anything else, or a number no registered activity has, changes nothing.
     void runSceneNumber(int m);
 
     // The buttons; never claims the touch, so it goes on to the layers below.

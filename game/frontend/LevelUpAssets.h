@@ -2,6 +2,9 @@
 #pragma once
 
 #include "base/AssetManifest.h"
+#include "catalog/SceneOrder.h"
+
+#include <array>
 
 namespace levelUpAssets {
 
@@ -19,9 +22,21 @@ inline constexpr std::string_view kStarAnimations[] = {"star1", "star2"};
 
 inline constexpr std::string_view kCongratulation = "congratulation.mp3";
 inline constexpr std::string_view kClick = "sounds/selection.mp3";
-// "levelupNumebrs/" + activity number + ".png", for the activities that end with the popup.
-inline constexpr int kNumbered[] = {1, 2, 3, 4, 5, 9};
-inline constexpr assets::NumberedFiles kNumbers{"levelupNumebrs/", 1, 10, ".png", kNumbered};
+// "levelupNumebrs/" + activity number + ".png", for the activities of the table that end with the popup.
+constexpr size_t levelUpCount() {
+    size_t n = 0;
+    for (const ActivityTraits& row : kActivityTable)
+        n += row.levelUp;
+    return n;
+}
+inline constexpr auto kNumbered = [] {
+    std::array<int, levelUpCount()> out{};
+    size_t at = 0;
+    for (int n = 0; n < kSceneCount; ++n)
+        if (kActivityTable[n].levelUp) out[at++] = activityNumberOf(n);
+    return out;
+}();
+inline constexpr assets::NumberedFiles kNumbers{"levelupNumebrs/", 1, kSceneCount, ".png", kNumbered};
 
 inline constexpr std::string_view kNodes[] = {kBoard,   kHome,     kNext,     kRefresh, kLevelNumber,
                                               kCaption, kStars[0], kStars[1], kStars[2]};

@@ -572,7 +572,7 @@ void ActivityScene::run(rt::Node* on, ActionPtr sequence) {
 }
 
 void ActivityScene::completeWithLevelUp() {
-    if (auto popup = LevelUp::createLevelUp(nullptr, this, traits_.levelUpNumber))
+    if (auto popup = LevelUp::createLevelUp(nullptr, this, activityNumberOf(sceneNumberOf(traits_))))
         addChild(std::move(popup), 20)->showLevel();
 }
 

@@ -30,7 +30,7 @@
 #include "activities/frame/FrameAssets.h"
 #include "activities/frame/Stage.h"
 #include "base/loadAd.h"
-#include "catalog/ActivityTable.h"
+#include "catalog/SceneOrder.h"
 #include "core/Trace.h"
 
 #include <functional>

@@ -23,8 +23,6 @@ TEST(Playthroughs, TheLevelUpPopupShowsTheFinishedActivitysNumber) {
         std::string text = testing_support::readText(entry.path());
         if (entry.path().extension() != ".script" || text.find("levelUpMenu.csb") == std::string::npos)
             continue;
-        // The whole game starts at the launch, not the hub, and shows six popups: its own test reads them.
-        if (entry.path().stem() == "full-game") continue;
         SCOPED_TRACE(entry.path().filename().string());
         ASSERT_NE(text.find("inspect @levelUpMenu.csb/bg/levelNo"), std::string::npos)
             << "a playthrough that ends on the level-up popup inspects its number before leaving";

@@ -15,17 +15,15 @@
 
 namespace {
 
-TEST(ActivityRegistry, EntriesAreRowsOfTheTableInPlayOrder) {
-    int previous = -1;
+TEST(ActivityRegistry, AnEntryIsFoundByItsSceneNumberAndItsClassName) {
     for (const ActivityEntry& e : activityRegistry::entries()) {
-        ASSERT_NE(e.traits, nullptr);
-        const int n = e.traits->sceneNumber;
-        EXPECT_GT(n, previous) << e.traits->className << " out of play order";
-        previous = n;
-        EXPECT_EQ(e.traits, &kActivityTable[n]) << e.traits->className << " is not its table row";
-        EXPECT_EQ(activityRegistry::find(n), &e);
+        const int n = sceneNumberOf(*e.traits);
+        EXPECT_EQ(activityRegistry::find(n), &e) << e.traits->className;
         EXPECT_EQ(activityRegistry::find(e.traits->className), &e);
     }
+    EXPECT_EQ(activityRegistry::find(-1), nullptr);
+    EXPECT_EQ(activityRegistry::find(kSceneCount), nullptr);
+    EXPECT_EQ(activityRegistry::find("GamePlaySceneSelection"), nullptr);
 }
 
 TEST(ActivityRegistry, EveryWayInDerivesFromTheEntries) {

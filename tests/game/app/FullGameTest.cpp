@@ -27,7 +27,7 @@ protected:
         c.drawOnDemand = true;
         harness = new GameHarness(c);
         harness->launch();
-        std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/full-game.script");
+        std::ifstream in(LUMORA_FULL_GAME);
         std::stringstream text;
         text << in.rdbuf();
         error = new std::string(harness->script(text.str()));

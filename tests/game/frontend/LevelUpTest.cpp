@@ -72,8 +72,15 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
         int target; // scene number, or -1 for the hub
         bool built;
     } cases[] = {
-        {1, "next", 1, true},  {2, "refresh", 1, true}, {2, "next", 2, false}, {4, "refresh", 3, false},
-        {4, "next", 4, false}, {9, "next", 9, false},   {2, "home", -1, true},
+        {1, "next", 1, true},
+        {2, "refresh", 1, true},
+        {2, "next", 2, false},
+        {4, "refresh", 3, false},
+        {4, "next", 4, false},
+        {9, "next", 9, false},
+        {2, "home", -1, true},
+        // The popup of the last activity of the table leads on to the hub, as that activity's next button.
+        {kSceneCount, "next", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " " + c.button);
@@ -106,8 +113,8 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
     }
 }
 
-TEST(LevelUp, RunSceneNumberOutsideOneToTenDoesNothing) {
-    for (int m : {0, 11, -1}) {
+TEST(LevelUp, RunSceneNumberOutsideTheActivityNumbersDoesNothing) {
+    for (int m : {0, kSceneCount + 1, -1}) {
         SCOPED_TRACE(m);
         PopupRun run(2);
         run.harness.trace.clear();

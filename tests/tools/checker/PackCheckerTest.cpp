@@ -98,6 +98,20 @@ TEST(PackChecker, NamesEachItemRemovedFromACopyOfThePack) {
          "missing animation: levelUpMenu.csb: star2 (needed by level-up popup)"},
         {"a picture a scene file shows", [](const fs::path& dir) { fs::remove(dir / "girl/lens.png"); },
          "missing file: girl/lens.png (needed by girl3_ani.csb)"},
+        // The hub's boards and the popup's numbers, one per activity.
+        {"the hub's button of room decorating",
+         [](const fs::path& dir) {
+             editJson(dir / "selection.csb", [](json_t* s) { removeNode(s, {"bg"}, "button_9"); });
+         },
+         "missing node: selection.csb: bg/button_9 (needed by selection hub)"},
+        {"the shake of the hub's number board of room decorating",
+         [](const fs::path& dir) {
+             editJson(dir / "number_9.csb", [](json_t* s) { removeAnimation(s, "move"); });
+         },
+         "missing animation: number_9.csb: move (needed by selection hub)"},
+        {"the popup's number of garden playing",
+         [](const fs::path& dir) { fs::remove(dir / "levelupNumebrs/9.png"); },
+         "missing file: levelupNumebrs/9.png (needed by level-up popup)"},
     };
     for (const auto& c : cases) {
         TempDir copy;

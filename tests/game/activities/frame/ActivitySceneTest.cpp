@@ -43,7 +43,7 @@ constexpr const char* kMiniScene = R"({
   ]
 })";
 
-ActivityTraits gMiniTraits{.sceneNumber = 0,
+ActivityTraits gMiniTraits{.standsInFor = 0,
                            .className = "MiniActivity",
                            .girlFile = "girl1_ani.csb",
                            .eyes = true,
@@ -52,7 +52,7 @@ ActivityTraits gMiniTraits{.sceneNumber = 0,
                            .soundButton = {860, 60},
                            .hasPopup = true,
                            .popup = {"popUp0.csb", 0, 7.5},
-                           .levelUpNumber = 1};
+                           .levelUp = true};
 
 // What a test changes of the drag and rub stages before it enters the activity.
 struct MiniOptions {

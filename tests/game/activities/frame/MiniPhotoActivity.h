@@ -20,7 +20,7 @@
 
 namespace mini_photo {
 
-inline ActivityTraits gTraits{.sceneNumber = 5,
+inline ActivityTraits gTraits{.standsInFor = 5,
                               .className = "MiniPhotoActivity",
                               .girlFile = "girl1_makup.csb",
                               .eyes = false,
