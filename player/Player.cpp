@@ -115,6 +115,15 @@ void Player::frameEnded() {
         hook();
 }
 
+void Player::beforeInput() {
+    // An input a hook itself delivers is not held again.
+    if (inInputHook_) return;
+    inInputHook_ = true;
+    for (const auto& hook : beforeInputHooks_)
+        hook();
+    inInputHook_ = false;
+}
+
 void Player::frames(int64_t count) {
     for (int64_t i = 0; i < count && !ended(); ++i)
         frame();
@@ -134,6 +143,7 @@ bool Player::ended() const {
 }
 
 void Player::touch(TouchPhase phase, rt::Vec2 point) {
+    beforeInput();
     if (ended() || inBackground_) return;
     using P = rt::EventDispatcher::TouchPhase;
     static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
@@ -141,6 +151,7 @@ void Player::touch(TouchPhase phase, rt::Vec2 point) {
 }
 
 void Player::backKey() {
+    beforeInput();
     if (ended() || inBackground_) return;
     auto& events = rt::Director::instance().eventDispatcher();
     events.dispatchKey(rt::KeyCode::Back, true);
@@ -148,6 +159,7 @@ void Player::backKey() {
 }
 
 void Player::hostMessage(const std::string& json) {
+    beforeInput();
     if (ended()) return;
     rt::HostChannel::instance().deliver(json);
 }
@@ -155,6 +167,7 @@ void Player::hostMessage(const std::string& json) {
 // As a device does: the game's delegate stops the frame loop, and the platform holds its sounds (the game
 // itself never pauses them). Coming back, the sounds go on first, then the frames.
 void Player::background() {
+    beforeInput();
     if (inBackground_ || ended()) return;
     inBackground_ = true;
     if (rt::Application* app = rt::Application::instance()) app->applicationDidEnterBackground();
@@ -162,16 +175,17 @@ void Player::background() {
 }
 
 void Player::foreground() {
+    beforeInput();
     if (!inBackground_ || ended()) return;
     inBackground_ = false;
     rt::AudioEngine::instance().resume();
     if (rt::Application* app = rt::Application::instance()) app->applicationWillEnterForeground();
 }
 
-bool Player::shot(const std::string& file, std::string& error) {
+bool Player::holdCurrentFrame(std::string& error) {
     rt::Renderer& renderer = rt::Renderer::instance();
     if (!renderer.isReady()) {
-        error = "shot " + file + ": no GL renderer (EGL could not be initialised), so there is no frame";
+        error = "no GL renderer (EGL could not be initialised), so there is no frame";
         return false;
     }
     if (!renderer.holdsFrame() || config_.drawOnDemand) {
@@ -181,8 +195,21 @@ bool Player::shot(const std::string& file, std::string& error) {
         renderer.holdNextFrame();
         renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
     }
-    if (!renderer.writeFrame(file, error)) {
+    return true;
+}
+
+bool Player::shot(const std::string& file, std::string& error) {
+    if (!holdCurrentFrame(error) || !rt::Renderer::instance().writeFrame(file, error)) {
         error = "shot " + file + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool Player::framePixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+    if (!holdCurrentFrame(error)) return false;
+    if (!rt::Renderer::instance().readFrame(width, height, rgba)) {
+        error = "reading the frame back failed";
         return false;
     }
     return true;

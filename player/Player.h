@@ -4,6 +4,7 @@
 
 #include "core/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,9 @@ public:
     // Called at the end of every frame, after the frame's events were traced (the trace writer flushes
     // there, the storyboard takes its shots there).
     void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
+    // Called before each input is delivered (a touch, the back key, a host message, background or
+    // foreground), between frames: the storyboard runs frames there until its pending shot is taken.
+    void addBeforeInputHook(std::function<void()> hook) { beforeInputHooks_.push_back(std::move(hook)); }
 
     // Input, as the platform delivers it (design points). Once the game has ended, nothing is delivered.
     enum class TouchPhase { Down, Move, Up, Cancel };
@@ -76,6 +80,8 @@ public:
 
     // Writes the current frame as a PNG; false with a reason when it cannot.
     bool shot(const std::string& file, std::string& error);
+    // The current frame's pixels (RGBA, rows from the top); false with a reason when there is none.
+    bool framePixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 
     bool ended() const;
     std::optional<int> exitStatus() const { return exitStatus_; }
@@ -104,5 +110,11 @@ private:
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)
     std::vector<std::function<void()>> frameEndHooks_;
+    std::vector<std::function<void()>> beforeInputHooks_;
+    bool inInputHook_ = false;
     void frameEnded();
+    void beforeInput();
+    // Draws the current state into the frame target when the last frame is not at hand; false with a
+    // reason when there is no renderer.
+    bool holdCurrentFrame(std::string& error);
 };

@@ -10,7 +10,8 @@ GamePlaySceneDressUp::GamePlaySceneDressUp()
                                  .cells = {{{90, 376}, {90, 239}, {90, 103}}},
                                  .startVoice = a::kStart,
                                  .choiceSound = a::kChoice,
-                                 .pulseCategory = true}) {}
+                                 .pulseCategory = true,
+                                 .categoryWords = {"dresses", "shoes", "necklaces", "caps"}}) {}
 
 void GamePlaySceneDressUp::lookUpParts() {
     top_ = part(a::kDressTop);

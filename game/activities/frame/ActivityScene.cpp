@@ -2,6 +2,7 @@
 
 #include "promotion/exitMenu.h"
 
+#include "activities/frame/ActivityMoments.h"
 #include "activities/frame/FrameAssets.h"
 #include "catalog/SceneOrder.h"
 #include "core/Log.h"
@@ -338,6 +339,9 @@ void ActivityScene::countRub(Stage& s) {
     if (progress.soundEvery > 0 && s.count % progress.soundEvery == 0) playEffect(progress.sound, false);
     if (progress.step) progress.step(s.count);
     if (!progress.done || !progress.done(s.count)) return;
+    tellMoment({.kind = ActivityMoment::Kind::StageDone,
+                .stage = static_cast<StageId>(&s - stages_.data()),
+                .moves = s.count});
     s.count = 0;
     s.ready = false;
     s.held = false;
@@ -439,6 +443,7 @@ StageId ActivityScene::addStage(Stage stage) {
 
 StageId ActivityScene::tapStage(TapSpec spec) {
     return addStage({.shape = Stage::Shape::Tap,
+                     .words = std::move(spec.words),
                      .node = spec.node,
                      .hint = std::move(spec.hint),
                      .timeline = spec.timeline,
@@ -447,12 +452,9 @@ StageId ActivityScene::tapStage(TapSpec spec) {
                      .react = std::move(spec.react)});
 }
 
-StageId ActivityScene::tapStage(rt::Node* node, std::function<void()> react) {
-    return tapStage({.node = node, .react = std::move(react)});
-}
-
 StageId ActivityScene::dragStage(DragSpec spec) {
     return addStage({.shape = Stage::Shape::Drag,
+                     .words = std::move(spec.words),
                      .node = spec.target,
                      .hint = std::move(spec.hint),
                      .timeline = spec.timeline,
@@ -467,6 +469,7 @@ StageId ActivityScene::dragStage(DragSpec spec) {
 
 StageId ActivityScene::rubStage(RubSpec spec) {
     return addStage({.shape = Stage::Shape::Rub,
+                     .words = std::move(spec.words),
                      .node = spec.target,
                      .hint = std::move(spec.hint),
                      .timeline = spec.timeline,
@@ -484,15 +487,42 @@ rt::Timeline* ActivityScene::timelineOf(const Stage& s) const {
 }
 
 void ActivityScene::openStage(StageId i) {
-    Stage& s = stage(i);
-    s.ready = true;
-    if (!s.hint.empty()) timelineOf(s)->play(s.hint, true);
+    openStage(i, stage(i).hint);
 }
 
 void ActivityScene::openStage(StageId i, const std::string& hint) {
     Stage& s = stage(i);
     s.ready = true;
     if (!hint.empty()) timelineOf(s)->play(hint, true);
+    tellMoment({.kind = ActivityMoment::Kind::StageOpened,
+                .act = actInWords(s),
+                .node = s.node,
+                .tool = s.tool.node,
+                .stage = i});
+}
+
+void ActivityScene::tellMoment(ActivityMoment moment) const {
+    moment.activity = traits_.className;
+    activityMoments::tell(moment);
+}
+
+std::string actInWords(const Stage& s) {
+    auto words = [](const StageName& given, const rt::Node* node) {
+        return !given.empty() ? std::string(given)
+               : node         ? activityMoments::nameInWords(node->getName())
+                              : std::string();
+    };
+    const std::string target = words(s.words.target, s.node);
+    switch (s.shape) {
+    case Stage::Shape::Tap:
+        return "tap: " + words(s.words.thing, s.node);
+    case Stage::Shape::Drag:
+        return "drag: " + words(s.words.thing, s.tool.node) + " → " + target;
+    case Stage::Shape::Rub:
+        if (!s.tool.node) return "rub: " + target;
+        return "rub: " + words(s.words.thing, s.tool.node) + " on " + target;
+    }
+    return {};
 }
 
 rt::Node* ActivityScene::tool() const {
@@ -572,8 +602,11 @@ void ActivityScene::run(rt::Node* on, ActionPtr sequence) {
 }
 
 void ActivityScene::completeWithLevelUp() {
-    if (auto popup = LevelUp::createLevelUp(nullptr, this, activityNumberOf(sceneNumberOf(traits_))))
-        addChild(std::move(popup), 20)->showLevel();
+    if (auto popup = LevelUp::createLevelUp(nullptr, this, activityNumberOf(sceneNumberOf(traits_)))) {
+        LevelUp* shown = addChild(std::move(popup), 20);
+        shown->showLevel();
+        tellMoment({.kind = ActivityMoment::Kind::End, .act = "the level-up popup"});
+    }
 }
 
 // --- Sounds

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "action/Actions.h"
+#include "activities/frame/ActivityMoments.h"
 #include "activities/frame/FrameAssets.h"
 #include "activities/frame/Stage.h"
 #include "base/loadAd.h"
@@ -122,7 +123,6 @@ protected:
     // --- Stages -----------------------------------------------------------------------------------------
     // Declared in buildStages(), in the order the touch tests them; each returns the stage's id.
     StageId tapStage(TapSpec spec);
-    StageId tapStage(rt::Node* node, std::function<void()> react); // a tap with no hint of its own
     StageId dragStage(DragSpec spec);
     StageId rubStage(RubSpec spec);
     Stage& stage(StageId i) { return stages_.at(static_cast<size_t>(i)); }
@@ -167,6 +167,8 @@ protected:
     void playDecoration();
     void playMusicNote();
     void completeWithLevelUp();
+    // Tells the moment's listeners (the storyboard), with this activity's name.
+    void tellMoment(ActivityMoment moment) const;
 
     // The stage popup (activities whose row has one): runs in parallel with the introduction and opens
     // the first stage when the board has gone.

@@ -72,6 +72,28 @@ void ItemGrid::showPage() {
     }
 }
 
+namespace {
+std::string categoryWords(const ItemGridSetup& setup, int category) {
+    if (category >= 0 && static_cast<size_t>(category) < setup.words.size())
+        return std::string(setup.words[static_cast<size_t>(category)]);
+    return "category " + std::to_string(category + 1);
+}
+} // namespace
+
+ActivityMoment ItemGrid::pageShown() const {
+    return {.kind = ActivityMoment::Kind::GridPage,
+            .act =
+                "page " + std::to_string(page_ + 1) + " of " + categoryWords(setup_, category_) + ": tap one",
+            .node = setup_.grid};
+}
+
+ActivityMoment ItemGrid::itemPut(int category, int item, rt::Node* onto, std::string_view ontoWords) const {
+    return {.kind = ActivityMoment::Kind::ItemPut,
+            .act = "tap: " + categoryWords(setup_, category) + " " + std::to_string(item + 1) + " → " +
+                   std::string(ontoWords),
+            .node = onto};
+}
+
 void ItemGrid::close() {
     for (rt::Sprite* thumb : thumbnails_)
         thumb->setVisible(false);

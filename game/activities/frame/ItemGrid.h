@@ -14,6 +14,8 @@
 // Main thread only.
 #pragma once
 
+#include "activities/frame/ActivityMoments.h"
+
 #include "core/Geometry.h"
 
 #include <functional>
@@ -31,11 +33,12 @@ struct ItemGridSetup {
     std::vector<rt::Node*> buttons; // the button list holding the category buttons
     int firstButton = 0;            // index in `buttons` of category 0's button
     int categories = 0;
-    int pages = 0;                    // pages per category
-    int slots = 0;                    // thumbnails per page
-    std::vector<rt::Vec2> cells;      // one per slot, in the grid's space, top to bottom
-    std::vector<std::string> folders; // one per category, with a trailing "/"
-    int upStep = 1;                   // the page step of the up arrow; the down arrow steps the other way
+    int pages = 0;                       // pages per category
+    int slots = 0;                       // thumbnails per page
+    std::vector<rt::Vec2> cells;         // one per slot, in the grid's space, top to bottom
+    std::vector<std::string> folders;    // one per category, with a trailing "/"
+    int upStep = 1;                      // the page step of the up arrow; the down arrow steps the other way
+    std::vector<std::string_view> words; // one per category, in words a parent reads ("lips"), for captions
 };
 
 class ItemGrid {
@@ -68,6 +71,11 @@ public:
     void showPage();
     // Hides every thumbnail and the grid.
     void close();
+
+    // For the storyboard: the page shown ("page 2 of lips: tap one", the grid marked) and item k of
+    // category c put on `onto` ("tap: lips 5 → girl"), numbered from 1.
+    ActivityMoment pageShown() const;
+    ActivityMoment itemPut(int category, int item, rt::Node* onto, std::string_view ontoWords) const;
 
     int category() const { return category_; }
     int page() const { return page_; }

@@ -35,7 +35,8 @@ void ItemGridActivity::buildStages() {
                         .categories = kCategories,
                         .pages = kPages,
                         .slots = kSlots,
-                        .cells = {spec_.cells.begin(), spec_.cells.end()}};
+                        .cells = {spec_.cells.begin(), spec_.cells.end()},
+                        .words = {spec_.categoryWords.begin(), spec_.categoryWords.end()}};
     for (int c = 0; c < kCategories; ++c)
         setup.folders.push_back(std::string(spec_.folderPrefix) + std::to_string(c) + "/");
     grid_ = std::make_unique<ItemGrid>(*this, std::move(setup));
@@ -93,16 +94,19 @@ bool ItemGridActivity::onTouchBegan(const rt::Touch& touch) {
         playEffect(spec_.choiceSound, false);
         tinyBurstEffect()->stop();
         resetEyesPosition();
+        tellMoment(grid_->pageShown());
         return false;
     case ItemGrid::Hit::Page:
         resetEyesPosition();
         tinyBurstEffect()->stop();
+        tellMoment(grid_->pageShown());
         return false;
     case ItemGrid::Hit::Item:
         playEffect(spec_.choiceSound, false);
         tinyBurstEffect()->stop();
         resetEyesPosition();
         applyItem(hit.category, hit.item, hit.thumbnail);
+        tellMoment(grid_->itemPut(hit.category, hit.item, girl(), "girl"));
         capture->setScale(1.0f);
         capture->setVisible(true);
         gridFunOut();

@@ -31,6 +31,7 @@ struct ItemGridActivitySpec {
     std::string_view introSound;   // played when the entry transition has finished ("": none)
     std::string_view choiceSound;  // a category or a thumbnail chosen
     bool pulseCategory = false;    // a chosen category's button pulses
+    std::array<std::string_view, 4> categoryWords; // what each category puts on, in words ("lips")
 };
 
 class ItemGridActivity : public ActivityScene {

@@ -74,6 +74,14 @@ enum class AfterTap {
     Refuse,   // no further stage is tested; the touch is refused
 };
 
+// What the child touches, in words a parent reads ("flour"; "net" and "pool"): the storyboard's captions
+// say the act with them ("tap: flour", "drag: net → pool", "rub: brush on hut 1"). A word left empty is
+// made from the node's name.
+struct ActWords {
+    StageName thing;  // the node tapped, or the tool (nothing for a rub with the bare finger)
+    StageName target; // drag and rub: where the tool goes
+};
+
 // The tool of a drag or rub stage.
 struct Tool {
     rt::Node* node = nullptr;     // null for a rub with the bare finger (the target is touched)
@@ -105,6 +113,7 @@ struct Progress {
 };
 
 struct TapSpec {
+    ActWords words;
     rt::Node* node = nullptr;
     StageName hint;                   // looped on `timeline` when the stage opens ("" plays nothing)
     rt::Timeline* timeline = nullptr; // null: the scene timeline
@@ -114,6 +123,7 @@ struct TapSpec {
 };
 
 struct DragSpec {
+    ActWords words;
     Tool tool;
     rt::Node* target = nullptr;
     Overlap overlap = Overlap::Reported;
@@ -127,6 +137,7 @@ struct DragSpec {
 };
 
 struct RubSpec {
+    ActWords words;
     Tool tool;
     rt::Node* target = nullptr;
     Overlap overlap = Overlap::Reported;
@@ -144,6 +155,7 @@ struct RubSpec {
 struct Stage {
     enum class Shape { Tap, Drag, Rub };
     Shape shape = Shape::Tap;
+    ActWords words;
     rt::Node* node = nullptr; // Tap: the node tapped; Drag, Rub: the target
     StageName hint;
     rt::Timeline* timeline = nullptr;
@@ -160,6 +172,10 @@ struct Stage {
     bool held = false; // the tool is in the hand (or the finger rubs)
     int count = 0;     // Rub: moves counted so far
 };
+
+// The act of a stage in words: "tap: flour", "drag: net → pool", "rub: brush on hut 1" ("rub: drops" with
+// the bare finger).
+std::string actInWords(const Stage& stage);
 
 // A stage's place in declaration order, as the declarations return it.
 using StageId = int;

@@ -68,8 +68,9 @@ void GamePlayScenePoolClean::buildStages() {
     addPaintingStage();
 }
 
-void GamePlayScenePoolClean::tapOn(rt::Node* node, std::string_view hint, std::function<ActionPtr()> steps) {
-    tapStage({.node = node, .hint = hint, .react = [this, node, steps = std::move(steps)] {
+void GamePlayScenePoolClean::tapOn(std::string_view what, rt::Node* node, std::string_view hint,
+                                   std::function<ActionPtr()> steps) {
+    tapStage({.words = {what}, .node = node, .hint = hint, .react = [this, node, steps = std::move(steps)] {
                   stageClick();
                   run(node, steps());
               }});
@@ -77,7 +78,9 @@ void GamePlayScenePoolClean::tapOn(rt::Node* node, std::string_view hint, std::f
 
 void GamePlayScenePoolClean::addNetStage(int pass) {
     rt::Node* net = rt::SceneFile::node(sceneRoot(), a::kButtons[0]);
+    static constexpr std::string_view kLeaves[] = {"leaves", "more leaves"};
     const StageId id = dragStage({
+        .words = {"net", kLeaves[pass]},
         .tool = {.node = net,
                  .rest = kNetRest[pass],
                  .heldPicture = a::kNetHeld,
@@ -109,13 +112,13 @@ void GamePlayScenePoolClean::addPoolStages() {
     rt::Node* root = sceneRoot();
     rt::Node* ball = ball_;
     // The dirty water drains away; the ball is taken out first.
-    tapOn(rt::SceneFile::node(root, a::kButtons[1]), a::kReady1, [this, ball] {
+    tapOn("drain", rt::SceneFile::node(root, a::kButtons[1]), a::kReady1, [this, ball] {
         ball->setVisible(false);
         return sequence(wait(0.5), anim(a::kWaterOut), sound(a::kDirtyWaterRemove), sound(a::kWaterSinking),
                         wait(4.33), openNext());
     });
     // New water, the ball back on it, the girl steps back and the spoiled food is shown.
-    tapOn(rt::SceneFile::node(root, a::kButtons[2]), a::kReady2, [this, ball] {
+    tapOn("fill water", rt::SceneFile::node(root, a::kButtons[2]), a::kReady2, [this, ball] {
         return sequence(wait(0.5), anim(a::kWaterFill), sound(a::kAddNewWater), sound(a::kWaterAdding),
                         wait(1), sound(a::kWaterAdding), wait(1), sound(a::kWaterAdding), wait(1),
                         sound(a::kWaterAdding), wait(1.33), call([ball] { ball->setVisible(true); }), wait(1),
@@ -127,40 +130,41 @@ void GamePlayScenePoolClean::addPoolStages() {
 
 void GamePlayScenePoolClean::addFoodStages() {
     rt::Node* root = sceneRoot();
-    tapOn(rt::SceneFile::node(root, a::kButtons[3]), a::kReady3, [this] {
+    tapOn("dustbin", rt::SceneFile::node(root, a::kButtons[3]), a::kReady3, [this] {
         return sequence(wait(0.5), anim(a::kDustbinIn), sound(a::kFoodNotOk), wait(1.5), openNext());
     });
-    tapOn(rt::SceneFile::node(root, a::kFoodGreen), a::kFood1Ready, [this] {
+    tapOn("old bread", rt::SceneFile::node(root, a::kFoodGreen), a::kFood1Ready, [this] {
         return sequence(anim(a::kFood1Anim), sound(a::kFoodInBasketVoice), sound(a::kFoodInBasket),
                         wait(1.66), openNext());
     });
-    tapOn(rt::SceneFile::node(root, a::kFoodGold), a::kFood2Ready, [this] {
+    tapOn("old cheese", rt::SceneFile::node(root, a::kFoodGold), a::kFood2Ready, [this] {
         return sequence(anim(a::kFood2Anim), sound(a::kFoodInBasketVoice), sound(a::kFoodInBasket),
                         wait(2.16), anim(a::kDustbinOut), wait(2.66), openNext());
     });
-    tapOn(rt::SceneFile::node(root, a::kButtons[4]), a::kReady4,
+    tapOn("basket", rt::SceneFile::node(root, a::kButtons[4]), a::kReady4,
           [this] { return sequence(wait(0.5), anim(a::kDustbinIn1), wait(2.16), openNext()); });
-    tapOn(rt::SceneFile::node(root, a::kFood2), a::kFood1Rady, [this] {
+    tapOn("apple", rt::SceneFile::node(root, a::kFood2), a::kFood1Rady, [this] {
         return sequence(anim(a::kFoood1), sound(a::kFoodBackVoice), sound(a::kFoodInBasket), wait(1.66),
                         openNext());
     });
-    tapOn(rt::SceneFile::node(root, a::kFood1), a::kFood2Rady, [this] {
+    tapOn("cake", rt::SceneFile::node(root, a::kFood1), a::kFood2Rady, [this] {
         return sequence(anim(a::kFoood2), sound(a::kFoodBackVoice), sound(a::kFoodInBasket), wait(1.66),
                         anim(a::kDustbinOut1), wait(2), openNext());
     });
 }
 
 void GamePlayScenePoolClean::addHutStages() {
-    tapOn(rt::SceneFile::node(sceneRoot(), a::kButtons[5]), a::kReady5,
+    tapOn("kitty huts", rt::SceneFile::node(sceneRoot(), a::kButtons[5]), a::kReady5,
           [this] { return sequence(anim(a::kHutIn.name(0)), wait(0.33), openNext()); });
     // Huts 0 to 2 each lead to the next; the last one is tapped through its painted overlay, hut 4,
     // which counts by its box even while it is transparent.
+    static constexpr std::string_view kHutWords[] = {"hut 1", "hut 2", "hut 3"};
     for (int h = 0; h < 3; ++h)
-        tapOn(huts_[h], a::kHutReady.name(h), [this, h] {
+        tapOn(kHutWords[h], huts_[h], a::kHutReady.name(h), [this, h] {
             return sequence(wait(0.5), anim(a::kHut.name(h)), wait(1), anim(a::kHutIn.name(h + 1)),
                             wait(0.33), openNext());
         });
-    tapOn(huts_[4], a::kHutReady.name(3),
+    tapOn("old hut", huts_[4], a::kHutReady.name(3),
           [this] { return sequence(wait(0.5), anim(a::kHut.name(3)), wait(1), openNext()); });
 }
 
@@ -169,6 +173,7 @@ void GamePlayScenePoolClean::addPaintingStage() {
     rt::Node* plain = huts_[3];
     rt::Node* painted = huts_[4];
     rubStage({
+        .words = {"brush", "old hut"},
         .tool = {.node = brush,
                  .rest = kBrushRest,
                  .heldPicture = a::kBrushHeld,

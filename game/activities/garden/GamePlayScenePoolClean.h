@@ -35,7 +35,8 @@ private:
     // Deer, sheep and trees, for the whole life of the scene.
     void startHerds();
     // A tap stage on `node`, opened with `hint`: it clicks and runs `steps` on the node.
-    void tapOn(rt::Node* node, std::string_view hint, std::function<ActionPtr()> steps);
+    void tapOn(std::string_view what, rt::Node* node, std::string_view hint,
+               std::function<ActionPtr()> steps);
 
     rt::Node* ball_ = nullptr;
     rt::Node* huts_[5] = {};

@@ -95,7 +95,8 @@ void GamePlaySceneDrawing::addPencilStage(int i) {
     const int p = i % 3;
     rt::Sprite* item = items_[i];
     const StageId id = rubStage(
-        {.tool = {.node = pens_[p], .rest = kPenRest[p], .pauseAfterBack = 0.2, .grabEndsTouchDown = true},
+        {.words = {"pencil", kItemWords[i]},
+         .tool = {.node = pens_[p], .rest = kPenRest[p], .pauseAfterBack = 0.2, .grabEndsTouchDown = true},
          .target = shades_[i],
          .progress = {.soundEvery = kRubSoundEvery,
                       .sound = a::kRub,
@@ -133,7 +134,8 @@ void GamePlaySceneDrawing::addPencilStage(int i) {
 
 void GamePlaySceneDrawing::addItemStage(int i) {
     rt::Sprite* item = items_[i];
-    dragStage({.tool = {.node = item,
+    dragStage({.words = {kItemWords[i], "basket"},
+               .tool = {.node = item,
                         .rest = kItemHome,
                         .heldPicture = a::kItemPictures.name(i),
                         .restPicture = a::kDrawingPictures.name(i),
@@ -173,13 +175,17 @@ void GamePlaySceneDrawing::nextItem() {
 // --- Second half: the book, the pages and the mail ----------------------------------------------------
 
 void GamePlaySceneDrawing::addBookStages() {
-    tapStage({.node = book_, .hint = a::kBookReady, .timeline = bookTimeline_.get(), .react = [this] {
+    tapStage({.words = {"book"},
+              .node = book_,
+              .hint = a::kBookReady,
+              .timeline = bookTimeline_.get(),
+              .react = [this] {
                   stageClick();
                   run(book_, sequence(anim(a::kBookLockIn), openNext(), sound(a::kDrag), wait(1),
                                       anim(lockTimeline_.get(), a::kKeyReady, true)));
               }});
     // The key turns and the lock opens; meanwhile the lock goes and the pages come.
-    tapStage({.node = key_, .react = [this] {
+    tapStage({.words = {"key"}, .node = key_, .react = [this] {
                   stageClick();
                   run(key_, sequence(anim(lockTimeline_.get(), a::kLock),
                                      call([this] { book_->setVisible(false); }), sound(a::kKeyLock), wait(2),
@@ -191,7 +197,8 @@ void GamePlaySceneDrawing::addBookStages() {
 
 void GamePlaySceneDrawing::addSlotStage(int k) {
     const int d = kSlotDecoration[k];
-    dragStage({.tool = {.node = decorations_[d],
+    dragStage({.words = {kDecorationWords[d], "page, place " + std::to_string(k + 1)},
+               .tool = {.node = decorations_[d],
                         .rest = kDecorationRest[d],
                         .pauseAfterBack = 0.2,
                         .heldPicture = a::kFillPictures.name(k),
@@ -244,7 +251,8 @@ void GamePlaySceneDrawing::nextSlot() {
 void GamePlaySceneDrawing::addWrittenSlotStage() {
     // The pen writes by itself, with a rub sound every two seconds; nothing is dragged.
     rt::Node* pen = decorations_[kSlotDecoration[kWrittenSlot]];
-    tapStage({.node = pen,
+    tapStage({.words = {"pen"},
+              .node = pen,
               .hint = a::kSlotReady.name(kWrittenSlot),
               .timeline = fillTimeline_.get(),
               .react = [this, pen] {
@@ -263,7 +271,8 @@ void GamePlaySceneDrawing::addWrittenSlotStage() {
 void GamePlaySceneDrawing::addPhoneStages() {
     rt::Timeline* mail = mailTimeline_.get();
     // The phone or the mail takes the touch whole: it is refused and nothing else is tested.
-    tapStage({.node = phone_,
+    tapStage({.words = {"phone"},
+              .node = phone_,
               .hint = a::kPhoneHand,
               .timeline = mail,
               .after = AfterTap::Refuse,
@@ -272,7 +281,8 @@ void GamePlaySceneDrawing::addPhoneStages() {
                   run(phone_,
                       sequence(wait(0.5), anim(mail, a::kFlash), sound(a::kCamera), wait(1), openNext()));
               }});
-    tapStage({.node = mail_,
+    tapStage({.words = {"mail"},
+              .node = mail_,
               .hint = a::kMailReady,
               .timeline = mail,
               .after = AfterTap::Refuse,

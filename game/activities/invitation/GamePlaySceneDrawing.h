@@ -32,6 +32,10 @@ public:
     // The decoration each page slot is filled with; slot 4 is written by the pen (decoration 2).
     static constexpr int kSlotDecoration[kSlots] = {0, 0, 1, 1, 2, 3};
     static constexpr int kWrittenSlot = 4;
+    // What the child makes, in words: the six craft items, and the four decorations of the page.
+    static constexpr std::string_view kItemWords[kItems] = {"star",    "heart", "flower",
+                                                            "balloon", "bow",   "gift"};
+    static constexpr std::string_view kDecorationWords[4] = {"sticker 1", "sticker 2", "pen", "sticker 3"};
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneDrawing>(); }
     static std::unique_ptr<GamePlaySceneDrawing> create(rt::PhysicsWorld* world) {

@@ -10,7 +10,8 @@ GamePlaySceneMakeUp::GamePlaySceneMakeUp()
                                  .cells = {{{89, 376}, {89, 239}, {89, 103}}},
                                  .startVoice = a::kStart,
                                  .introSound = a::kLetsStart,
-                                 .choiceSound = kTraits.click}) {}
+                                 .choiceSound = kTraits.click,
+                                 .categoryWords = {"eye lens", "lips", "eyelashes", "blush"}}) {}
 
 void GamePlaySceneMakeUp::lookUpParts() {
     for (int c = 0; c < kCategories; ++c)

@@ -50,12 +50,15 @@ void GamePlayScenePlanting::buildStages() {
 }
 
 void GamePlayScenePlanting::tapButton(int b, std::string_view hint, std::function<ActionPtr()> steps) {
+    static constexpr std::string_view kWhat[] = {"dig", "plough", "seeds", "water", "scissors", "rain"};
     rt::Node* button = rt::SceneFile::node(sceneRoot(), a::kButtons[b]);
-    const StageId id =
-        tapStage({.node = button, .hint = hint, .react = [this, button, steps = std::move(steps)] {
-                      stageClick();
-                      run(button, steps());
-                  }});
+    const StageId id = tapStage({.words = {kWhat[b]},
+                                 .node = button,
+                                 .hint = hint,
+                                 .react = [this, button, steps = std::move(steps)] {
+                                     stageClick();
+                                     run(button, steps());
+                                 }});
     if (first_ < 0) first_ = id;
 }
 
@@ -99,6 +102,7 @@ void GamePlayScenePlanting::addBadCropStage(int b) {
     rt::Node* crop = rt::SceneFile::node(sceneRoot(), a::kBadCrops[b]);
     rt::Node* falling = falling_[0];
     dragStage({
+        .words = {"bad crop", "basket"},
         .tool = {.node = crop,
                  .rest = kBadCropRest[b],
                  .heldHint = a::kBadWorking[b],
@@ -145,6 +149,7 @@ void GamePlayScenePlanting::addCropStage(int k) {
     rt::Node* crop = crops_[k];
     rt::Node* falling = falling_[1];
     dragStage({
+        .words = {"carrot", "basket"},
         .tool =
             {.node = crop, .rest = kCropRest[k], .heldHint = a::kCropWorking.name(k), .heldHintLoops = false},
         .target = basket_,

@@ -122,47 +122,48 @@ ActivityScene::ActionPtr GamePlaySceneModeling::pointAtBag() {
 }
 
 void GamePlaySceneModeling::declareRepairStages() {
-    first_ = tapStage(door_, [this] {
-        pointingHand_->setVisible(false);
-        sceneTimeline()->play(a::kDoorPlaced, false);
-        playEffect(a::kClick, false);
-        run(this,
-            sequence(wait(1), sound(a::kNutsVoice), openNext(), anim(a::kNutCome.name(1)), bob(nutButton_)));
-    });
+    first_ = tapStage({.words = {"door"}, .node = door_, .react = [this] {
+                           pointingHand_->setVisible(false);
+                           sceneTimeline()->play(a::kDoorPlaced, false);
+                           playEffect(a::kClick, false);
+                           run(this, sequence(wait(1), sound(a::kNutsVoice), openNext(),
+                                              anim(a::kNutCome.name(1)), bob(nutButton_)));
+                       }});
     // Four nuts, one tap each; the nut button comes back for the next one.
     for (int nut = 1; nut <= 4; ++nut)
-        tapStage(nutButton_, [this, nut] {
-            if (nut == 1) playEffect(a::kClick, false);
-            if (nut == 4) nutButton_->stopAllActions();
-            nutButton_->setVisible(false);
-            sceneTimeline()->play(a::kNutFix.name(nut), false);
-            if (nut > 1) {
-                playEffect(a::kNutsVoice, false);
-                playEffect(a::kClick, false);
-            }
-            auto fixed = sequence(wait(2.67), sound(a::kAppliedVoice), reward());
-            if (nut < 4)
-                run(this, sequence(std::move(fixed), openNext(), anim(a::kNutCome.name(nut + 1)),
-                                   call([this] { nutButton_->setVisible(true); })));
-            else
-                run(this, sequence(std::move(fixed), call([this] { nutButton_->setVisible(true); }),
-                                   bob(showerButton_), openNext()));
-        });
-    tapStage(showerButton_, [this] {
-        playEffect(a::kShowerSound, true);
-        showerButton_->stopAllActions();
-        sceneTimeline()->play(a::kShower, false);
-        playEffect(a::kSelect, false);
-        playEffect(a::kJump, false);
-        run(this, sequence(wait(5), stopEffects(), reward(), sound(a::kJump), anim(a::kSpongeCome),
-                           openNext(), bob(sponge_)));
-    });
+        tapStage({.words = {"nut"}, .node = nutButton_, .react = [this, nut] {
+                      if (nut == 1) playEffect(a::kClick, false);
+                      if (nut == 4) nutButton_->stopAllActions();
+                      nutButton_->setVisible(false);
+                      sceneTimeline()->play(a::kNutFix.name(nut), false);
+                      if (nut > 1) {
+                          playEffect(a::kNutsVoice, false);
+                          playEffect(a::kClick, false);
+                      }
+                      auto fixed = sequence(wait(2.67), sound(a::kAppliedVoice), reward());
+                      if (nut < 4)
+                          run(this, sequence(std::move(fixed), openNext(), anim(a::kNutCome.name(nut + 1)),
+                                             call([this] { nutButton_->setVisible(true); })));
+                      else
+                          run(this, sequence(std::move(fixed), call([this] { nutButton_->setVisible(true); }),
+                                             bob(showerButton_), openNext()));
+                  }});
+    tapStage({.words = {"shower"}, .node = showerButton_, .react = [this] {
+                  playEffect(a::kShowerSound, true);
+                  showerButton_->stopAllActions();
+                  sceneTimeline()->play(a::kShower, false);
+                  playEffect(a::kSelect, false);
+                  playEffect(a::kJump, false);
+                  run(this, sequence(wait(5), stopEffects(), reward(), sound(a::kJump), anim(a::kSpongeCome),
+                                     openNext(), bob(sponge_)));
+              }});
 }
 
 void GamePlaySceneModeling::declareToolStages() {
     // The sponge wipes the drops off the door, the brush the old paint; progress stays when let go.
     rubStage(
-        {.tool = {.node = sponge_, .rest = kSpongeRest, .backSeconds = 0.5, .follow = Follow::ScenePoint},
+        {.words = {"sponge", "water drops"},
+         .tool = {.node = sponge_, .rest = kSpongeRest, .backSeconds = 0.5, .follow = Follow::ScenePoint},
          .target = door_,
          .progress = {.soundEvery = 20,
                       .sound = a::kRubSound,
@@ -177,7 +178,8 @@ void GamePlaySceneModeling::declareToolStages() {
                  drops_->setOpacity(0);
                  run(sponge_, sequence(moveTo(1, kSpongeGone), openNext(), bob(brush_)));
              }});
-    rubStage({.tool = {.node = brush_, .rest = kBrushRest, .backSeconds = 0.5},
+    rubStage({.words = {"brush", "old paint"},
+              .tool = {.node = brush_, .rest = kBrushRest, .backSeconds = 0.5},
               .target = door_,
               .progress = {.soundEvery = 20,
                            .sound = a::kRubSound,
@@ -205,7 +207,8 @@ void GamePlaySceneModeling::declareToolStages() {
                       oldPaint_->setOpacity(0);
                       run(brush_, sequence(backToRest(), openNext(), bob(plantTool_)));
                   }});
-    dragStage({.tool = {.node = plantTool_, .rest = kPlantToolRest, .backSeconds = 0.5},
+    dragStage({.words = {"plant", "plant place"},
+               .tool = {.node = plantTool_, .rest = kPlantToolRest, .backSeconds = 0.5},
                .target = plant_,
                .grabbed =
                    [this] {
@@ -226,21 +229,22 @@ void GamePlaySceneModeling::declareToolStages() {
 void GamePlaySceneModeling::declarePlayStages() {
     // Three rides, each 7 s long.
     for (int ride = 0; ride < 3; ++ride)
-        tapStage(playButton_, [this, ride] {
-            sceneTimeline()->play(a::kPlaying, false);
-            playEffect(a::kSelect, false);
-            playEffect(a::kRide, true);
-            if (ride < 2)
-                run(this, sequence(wait(7), stopEffects(), reward(), anim(a::kPlayReady, true), openNext()));
-            else
-                run(this, sequence(wait(7), stopEffects(), anim(a::kFeedingCome), wait(1), sound(a::kHen),
-                                   reward(), openNext(), pointAtBag()));
-        });
+        tapStage({.words = {"ride"}, .node = playButton_, .react = [this, ride] {
+                      sceneTimeline()->play(a::kPlaying, false);
+                      playEffect(a::kSelect, false);
+                      playEffect(a::kRide, true);
+                      if (ride < 2)
+                          run(this, sequence(wait(7), stopEffects(), reward(), anim(a::kPlayReady, true),
+                                             openNext()));
+                      else
+                          run(this, sequence(wait(7), stopEffects(), anim(a::kFeedingCome), wait(1),
+                                             sound(a::kHen), reward(), openNext(), pointAtBag()));
+                  }});
     // The feed bag is tested in the feeding corner's own space, against the scene point as it is.
     const Hit inFeeding{.rule = HitRule::ReportedBox};
     for (int meal = 0; meal < 4; ++meal) {
         const bool hen = meal < 2;
-        tapStage({.node = bag_, .hit = inFeeding, .react = [this, meal, hen] {
+        tapStage({.words = {"feed bag"}, .node = bag_, .hit = inFeeding, .react = [this, meal, hen] {
                       feedingHand_->setVisible(false);
                       playEffect(a::kSelect, false);
                       feedingTimeline_->play(hen ? a::kHenEat : a::kDuckEat, false);

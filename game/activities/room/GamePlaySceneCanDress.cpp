@@ -55,7 +55,8 @@ void GamePlaySceneCanDress::buildStages() {
                              .slots = kSlots,
                              .cells = kCells,
                              .folders = folders,
-                             .upStep = -1});
+                             .upStep = -1,
+                             .words = {"hair", "eyes", "mouth"}});
     grid_->build();
     photo_ = std::make_unique<PhotoFlow>(
         PhotoSetup{.layer = this,
@@ -92,14 +93,14 @@ void GamePlaySceneCanDress::addCanStages() {
     rt::Node* can0 = rt::SceneFile::node(root, a::kCans[0]);
     rt::Node* can1 = rt::SceneFile::node(root, a::kCans[1]);
     // The first can comes into the dressing view, which greets it, and the grid opens.
-    cans_[0] = tapStage({.node = can0, .hint = a::kCanReady[0], .react = [this, can0] {
+    cans_[0] = tapStage({.words = {"can 1"}, .node = can0, .hint = a::kCanReady[0], .react = [this, can0] {
                              stageClick();
                              run(can0, sequence(anim(a::kDressIn), sound(a::kDrag), wait(1.66),
                                                 anim(dressTimeline_.get(), a::kMove), wait(1),
                                                 call([this] { dressing_[0] = true; })));
                          }});
     // The second one is shown as the large can of its own.
-    cans_[1] = tapStage({.node = can1, .hint = a::kCanReady[1], .react = [this, can1] {
+    cans_[1] = tapStage({.words = {"can 2"}, .node = can1, .hint = a::kCanReady[1], .react = [this, can1] {
                              stageClick();
                              static_cast<rt::Sprite*>(viewCan_)->setTexture(a::kSecondCan);
                              run(can1, sequence(anim(a::kDressIn), sound(a::kDrag), wait(1.66),
@@ -123,11 +124,14 @@ bool GamePlaySceneCanDress::dressingTouch(int can, rt::Vec2 p) {
     switch (hit.kind) {
     case ItemGrid::Hit::Category:
         playEffect(a::kSelection, false);
+        tellMoment(grid_->pageShown());
         return false;
     case ItemGrid::Hit::Page:
+        tellMoment(grid_->pageShown());
         return false;
     case ItemGrid::Hit::Item:
         playEffect(a::kSelection, false);
+        tellMoment(grid_->itemPut(hit.category, hit.item, viewCan_, "can"));
         putOn(hit.category, grid_->itemPicture(hit.category, hit.item), hit.thumbnail);
         captureButton()->setScale(1);
         captureButton()->setVisible(true);
@@ -211,13 +215,14 @@ void GamePlaySceneCanDress::addCraftStages() {
     };
 
     // The paper: the craft view comes in with the pencil ready.
-    paper_ = tapStage({.node = paper, .hint = a::kPaperReady, .react = [this, paper] {
+    paper_ = tapStage({.words = {"paper"}, .node = paper, .hint = a::kPaperReady, .react = [this, paper] {
                            stageClick();
                            run(paper, sequence(anim(a::kStarIn), sound(a::kDrag), wait(1.66), openNext()));
                        }});
     // The drawing, rubbed out of the paper with the pencil.
     rt::Node* drawing = rt::SceneFile::node(root, a::kDrawing);
-    rubStage({.tool = {.node = rt::SceneFile::node(root, a::kPencil),
+    rubStage({.words = {"pencil", "star drawing"},
+              .tool = {.node = rt::SceneFile::node(root, a::kPencil),
                        .rest = kPencilRest,
                        .heldHint = a::kPenWorking,
                        .heldHintLoops = false,
@@ -230,23 +235,30 @@ void GamePlaySceneCanDress::addCraftStages() {
               .react = [this, sounds] { run(tool(), sequence(backToRest(), sounds(), openNext())); }});
     // The scissors cut the drawing out, one snip a second.
     rt::Node* scissors = rt::SceneFile::node(root, a::kScissors);
-    tapStage(
-        {.node = scissors, .hint = a::kScissorsReady, .timeline = craft, .react = [this, scissors, craft] {
-             stageClick();
-             std::vector<ActionPtr> cut;
-             cut.push_back(anim(craft, a::kCut));
-             cut.push_back(wait(2));
-             for (int i = 0; i < kScissorsSounds; ++i) {
-                 if (i > 0) cut.push_back(wait(1));
-                 cut.push_back(sound(a::kScissorsSound));
-             }
-             cut.push_back(wait(1.66));
-             cut.push_back(openNext());
-             run(scissors, sequence(std::move(cut)));
-         }});
+    tapStage({.words = {"scissors"},
+              .node = scissors,
+              .hint = a::kScissorsReady,
+              .timeline = craft,
+              .react = [this, scissors, craft] {
+                  stageClick();
+                  std::vector<ActionPtr> cut;
+                  cut.push_back(anim(craft, a::kCut));
+                  cut.push_back(wait(2));
+                  for (int i = 0; i < kScissorsSounds; ++i) {
+                      if (i > 0) cut.push_back(wait(1));
+                      cut.push_back(sound(a::kScissorsSound));
+                  }
+                  cut.push_back(wait(1.66));
+                  cut.push_back(openNext());
+                  run(scissors, sequence(std::move(cut)));
+              }});
     // The cut-out star goes up and hangs as the garland; the craft view leaves and the picture frame waits.
     rt::Node* star = rt::SceneFile::node(root, a::kStar);
-    tapStage({.node = star, .hint = a::kStarReady, .timeline = craft, .react = [this, star, craft] {
+    tapStage({.words = {"star"},
+              .node = star,
+              .hint = a::kStarReady,
+              .timeline = craft,
+              .react = [this, star, craft] {
                   stageClick();
                   run(star, sequence(anim(craft, a::kStarMove), sound(a::kDrag), wait(1.5),
                                      call([this] { garland_->setVisible(true); }), anim(a::kStarOut),
@@ -254,7 +266,7 @@ void GamePlaySceneCanDress::addCraftStages() {
               }});
     // Each tap on the frame shows the next picture, 0 to 5 and round again; OK keeps the one shown.
     picturesStage_ =
-        tapStage({.node = picture_, .hint = a::kHand, .react = [this] {
+        tapStage({.words = {"picture frame"}, .node = picture_, .hint = a::kHand, .react = [this] {
                       stageClick();
                       sceneTimeline()->play(a::kHandPause, false);
                       ok_->setVisible(true);
@@ -262,7 +274,7 @@ void GamePlaySceneCanDress::addCraftStages() {
                       pictureIndex_ = (pictureIndex_ + 1) % kFramePictures;
                       openStage(picturesStage_);
                   }});
-    okStage_ = tapStage({.node = ok_, .react = [this] {
+    okStage_ = tapStage({.words = {"OK"}, .node = ok_, .react = [this] {
                              stageClick();
                              stage(picturesStage_).ready = false;
                              ok_->setVisible(false);
@@ -273,7 +285,8 @@ void GamePlaySceneCanDress::addCraftStages() {
     for (int b = 0; b < 2; ++b) {
         rt::Node* balloon = rt::SceneFile::node(root, a::kBalloons[b]);
         balloonPens_[b] =
-            rubStage({.tool = {.node = rt::SceneFile::node(root, a::kBalloonPens[b]),
+            rubStage({.words = {"pen", b == 0 ? "balloon 1" : "balloon 2"},
+                      .tool = {.node = rt::SceneFile::node(root, a::kBalloonPens[b]),
                                .rest = kBalloonPenRest[b],
                                .heldHint = a::kBalloonPenWorking[b],
                                .heldHintLoops = false,

@@ -129,47 +129,51 @@ void GamePlaySceneHouseMake::declareTapStages() {
                         sound(a::kDecorationVoice), wait(0.33), sound(a::kPartDone));
     };
 
-    startStage_ = tapStage({.node = start_, .hint = a::kReadyStart, .react = [this] {
-                                stageClick();
-                                startOver();
-                                run(start_, sequence(wait(0.5), anim(a::kGridIn), sound(a::kDecorationVoice),
-                                                     wait(1.16), call([this] { start_->setVisible(false); }),
-                                                     call([this] {
-                                                         for (StageId s : shapeStages_)
-                                                             openStage(s);
-                                                     })));
-                            }});
+    startStage_ = tapStage(
+        {.words = {"build a house"}, .node = start_, .hint = a::kReadyStart, .react = [this] {
+             stageClick();
+             startOver();
+             run(start_, sequence(wait(0.5), anim(a::kGridIn), sound(a::kDecorationVoice), wait(1.16),
+                                  call([this] { start_->setVisible(false); }), call([this] {
+                                      for (StageId s : shapeStages_)
+                                          openStage(s);
+                                  })));
+         }});
     // One choice between three buttons: the first one hit closes the other two.
+    static constexpr std::string_view kShapeWords[] = {"castle", "tower house", "little hut"};
     for (int b = 0; b < 3; ++b)
-        shapeStages_[b] = tapStage(
-            {.node = shapeButtons_[b], .hint = b == 0 ? a::kHouseReady : "", .react = [this, b] {
-                 stageClick();
-                 chooseShape(b);
-                 run(shapeButtons_[b], sequence(anim(a::kGridOut), sound(a::kDecorationVoice), wait(2),
-                                                sound(a::kDecorationVoice), wait(2), open(spadeStage_)));
-             }});
+        shapeStages_[b] = tapStage({.words = {kShapeWords[b]},
+                                    .node = shapeButtons_[b],
+                                    .hint = b == 0 ? a::kHouseReady : "",
+                                    .react = [this, b] {
+                                        stageClick();
+                                        chooseShape(b);
+                                        run(shapeButtons_[b],
+                                            sequence(anim(a::kGridOut), sound(a::kDecorationVoice), wait(2),
+                                                     sound(a::kDecorationVoice), wait(2), open(spadeStage_)));
+                                    }});
     // Four digs with the spade, each with a hint of its own.
     static constexpr double kDigSeconds[] = {3.5, 4, 3.5, 4};
     for (int d = 0; d < 4; ++d) {
-        const StageId id =
-            tapStage({.node = spade_, .hint = a::kSpadeReady.name(d + 1), .react = [this, d, dug] {
-                          stageClick();
-                          auto steps = sequence(anim(a::kDig.name(d)), wait(kDigSeconds[d]), dug());
-                          if (d < 3)
-                              run(spade_, sequence(std::move(steps), openNext()));
-                          else
-                              run(spade_, sequence(std::move(steps), anim(a::kSieveIn),
-                                                   sound(a::kDecorationVoice), wait(1), openNext()));
-                      }});
+        const StageId id = tapStage(
+            {.words = {"spade"}, .node = spade_, .hint = a::kSpadeReady.name(d + 1), .react = [this, d, dug] {
+                 stageClick();
+                 auto steps = sequence(anim(a::kDig.name(d)), wait(kDigSeconds[d]), dug());
+                 if (d < 3)
+                     run(spade_, sequence(std::move(steps), openNext()));
+                 else
+                     run(spade_, sequence(std::move(steps), anim(a::kSieveIn), sound(a::kDecorationVoice),
+                                          wait(1), openNext()));
+             }});
         if (d == 0) spadeStage_ = id;
     }
     rt::Node* sieve = n(a::kSieve);
-    tapStage({.node = sieve, .hint = a::kSieveReady, .react = [this, sieve] {
+    tapStage({.words = {"sieve"}, .node = sieve, .hint = a::kSieveReady, .react = [this, sieve] {
                   stageClick();
                   run(sieve, sequence(anim(a::kSift), sound(a::kDigSound), wait(4.66), openNext()));
               }});
     rt::Node* bucket = n(a::kBucket);
-    tapStage({.node = bucket, .hint = a::kBucketReady, .react = [this, bucket] {
+    tapStage({.words = {"bucket"}, .node = bucket, .hint = a::kBucketReady, .react = [this, bucket] {
                   stageClick();
                   run(bucket, sequence(anim(a::kBucketDig), sound(a::kDigSound), wait(3), anim(a::kScoopIn),
                                        wait(0.66), call([this] {
@@ -190,7 +194,8 @@ void GamePlaySceneHouseMake::chooseShape(int button) {
 void GamePlaySceneHouseMake::declareScoopStages() {
     for (int heap = 0; heap < 4; ++heap)
         scoopStages_[heap] = rubStage(
-            {.tool = {.node = scoop_, .rest = kScoopRest, .grabEndsTouchDown = true},
+            {.words = {"scoop", "sand heap"},
+             .tool = {.node = scoop_, .rest = kScoopRest, .grabEndsTouchDown = true},
              .target = heaps_[heap],
              .progress = {.soundEvery = 30,
                           .sound = a::kScoopSound,
@@ -234,7 +239,8 @@ void GamePlaySceneHouseMake::afterHeap() {
 
 void GamePlaySceneHouseMake::declareToolStages() {
     wallsStage_ =
-        dragStage({.tool = {.node = wallsTool_,
+        dragStage({.words = {"house walls", "the house"},
+                   .tool = {.node = wallsTool_,
                             .rest = kWallsToolRest,
                             .heldHint = a::kHouseBodyWorking,
                             .heldHintLoops = false,
@@ -256,7 +262,8 @@ void GamePlaySceneHouseMake::declareToolStages() {
                            run(wallsTool_, sequence(backToRest(), reward(), call([this] { ++sandIndex_; }),
                                                     openNext(), shake(paintTool_, 0, 10, 0.5)));
                        }});
-    paintStage_ = rubStage({.tool = {.node = paintTool_, .rest = kPaintToolRest, .grabEndsTouchDown = true},
+    paintStage_ = rubStage({.words = {"paint", "the house"},
+                            .tool = {.node = paintTool_, .rest = kPaintToolRest, .grabEndsTouchDown = true},
                             .target = paintTarget_,
                             .progress = {.soundEvery = 30,
                                          .sound = a::kPaintSound,
@@ -291,8 +298,10 @@ void GamePlaySceneHouseMake::declareToolStages() {
                                     run(paintTool_, sequence(backToRest(), reward(),
                                                              call([this] { ++sandIndex_; }), openNext()));
                                 }});
+    static constexpr std::string_view kPlantWords[] = {"flower place", "bush place"};
     for (int p = 0; p < 2; ++p)
-        dragStage({.tool = {.node = plantTool_,
+        dragStage({.words = {"plant", kPlantWords[p]},
+                   .tool = {.node = plantTool_,
                             .rest = kPlantToolRest,
                             .heldHint = a::kPlantWorking,
                             .heldHintLoops = false,
@@ -316,7 +325,12 @@ void GamePlaySceneHouseMake::declareToolStages() {
                                                         call([this] { ++sandIndex_; }), openNext()));
                            else
                                run(plantTool_, sequence(backToRest(), reward(), anim(a::kHouseDone), wait(1),
-                                                        call([this] { start_->setVisible(true); }),
+                                                        call([this] {
+                                                            tellMoment({.kind = ActivityMoment::Kind::End,
+                                                                        .act = "the house is built",
+                                                                        .node = stage(wallsStage_).node});
+                                                            start_->setVisible(true);
+                                                        }),
                                                         open(startStage_, std::string(a::kReadyAgain))));
                        }});
 }

@@ -90,7 +90,8 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
     auto showHand = [&t] { return call([&t] { t.hand->setVisible(true); }); };
 
     t.first =
-        tapStage({.node = t.shampoo,
+        tapStage({.words = {"shampoo"},
+                  .node = t.shampoo,
                   .hint = a::kShampooReady,
                   .timeline = tl,
                   .hit = asReported,
@@ -99,7 +100,8 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
                       run(t.shampoo, sequence(anim(tl, a::kShampooing), wait(6.16), showHand(), openNext()));
                   }});
     addSoapStage(t);
-    tapStage({.node = t.shower,
+    tapStage({.words = {"shower"},
+              .node = t.shower,
               .hint = a::kShowerReady,
               .timeline = tl,
               .hit = asReported,
@@ -111,7 +113,8 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
                       sequence(anim(tl, a::kShowering), showerSounds(), wait(3.5), showHand(), openNext()));
               }});
     addMaskStage(t);
-    tapStage({.node = t.shower,
+    tapStage({.words = {"shower"},
+              .node = t.shower,
               .hint = a::kRinseReady,
               .timeline = tl,
               .hit = asReported,
@@ -121,7 +124,8 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
                   run(t.shower, sequence(anim(tl, a::kRinsing), showerSounds(), wait(3.5),
                                          anim(t.girlTimeline, a::kBreathing), openNext()));
               }});
-    tapStage({.node = t.cutter,
+    tapStage({.words = {"scissors"},
+              .node = t.cutter,
               .hint = a::kCutterReady[0],
               .timeline = tl,
               .hit = asReported,
@@ -129,7 +133,8 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
                   stageClick();
                   run(t.cutter, sequence(anim(tl, a::kCutting[0]), wait(3.66), openNext()));
               }});
-    tapStage({.node = t.cutter,
+    tapStage({.words = {"scissors"},
+              .node = t.cutter,
               .hint = a::kCutterReady[1],
               .timeline = tl,
               .hit = asReported,
@@ -141,7 +146,8 @@ void GamePlaySceneSpa::addTreatmentStages(Treatment& t, std::function<ActionPtr(
 }
 
 void GamePlaySceneSpa::addSoapStage(Treatment& t) {
-    rubStage({.tool = {.node = t.hand,
+    rubStage({.words = {"soap", "hair"},
+              .tool = {.node = t.hand,
                        .rest = kHandRest,
                        .follow = Follow::ScenePoint,
                        .grab = {.rule = HitRule::ReportedBox},
@@ -174,7 +180,8 @@ void GamePlaySceneSpa::addSoapStage(Treatment& t) {
 
 void GamePlaySceneSpa::addMaskStage(Treatment& t) {
     rt::Timeline* tl = t.timeline;
-    rubStage({.tool = {.node = t.sponge,
+    rubStage({.words = {"sponge", "face"},
+              .tool = {.node = t.sponge,
                        .rest = kSpongeRest,
                        .follow = Follow::ScenePoint,
                        .grab = {.rule = HitRule::ReportedBox},
