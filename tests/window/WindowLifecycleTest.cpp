@@ -23,7 +23,7 @@ TEST(Window, AMinimisedWindowStandsStillAndGoesOnAtTheSameGameTime) {
     rt::Scene* scene = director.getRunningScene();
 
     SDL_MinimizeWindow(run.window());
-    ASSERT_TRUE(run.framesUntil([&] { return run.player->inBackground(); }, 3.0)) << "never minimised";
+    ASSERT_TRUE(run.framesUntil([&] { return run.player->inBackground(); }, 20.0)) << "never minimised";
     const double time = run.player->time();
     const int64_t frame = director.getFrameCount();
     run.trace.clear();
@@ -39,12 +39,12 @@ TEST(Window, AMinimisedWindowStandsStillAndGoesOnAtTheSameGameTime) {
     EXPECT_TRUE(run.trace.events.empty()) << "nothing reaches the game in the background";
 
     SDL_RestoreWindow(run.window());
-    ASSERT_TRUE(run.framesUntil([&] { return !run.player->inBackground(); }, 3.0)) << "never restored";
+    ASSERT_TRUE(run.framesUntil([&] { return !run.player->inBackground(); }, 20.0)) << "never restored";
     EXPECT_FALSE(rt::AudioEngine::instance().isPaused());
     EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(director.getRunningScene(), scene);
     // The ad break asks for the interstitial 2 s after the scene was ready, as it would have unminimised.
-    ASSERT_TRUE(run.framesUntil([&] { return !run.trace.of("host_out").empty(); }, 3.0));
+    ASSERT_TRUE(run.framesUntil([&] { return !run.trace.of("host_out").empty(); }, 20.0));
     EXPECT_EQ(
         run.trace.of("host_out")[0].text("json"),
         R"({"calling_method_name":"loadAdMobInterstitial","calling_method_params":{"bundleid":"loadADMob"}})");

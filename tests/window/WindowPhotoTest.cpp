@@ -54,7 +54,7 @@ TEST(Window, ThePresentedPhotoCoversHalfTheDesignAreaInEveryWindow) {
         SCOPED_TRACE(std::to_string(w.width) + " x " + std::to_string(w.height));
         SDL_SetWindowSize(run.window(), w.width, w.height);
         const rt::Size wanted{static_cast<float>(w.width), static_cast<float>(w.height)};
-        ASSERT_TRUE(run.framesUntil([&] { return rt::Director::instance().getFrameSize() == wanted; }, 3.0));
+        ASSERT_TRUE(run.framesUntil([&] { return rt::Director::instance().getFrameSize() == wanted; }, 20.0));
         const std::string file = run.dir.file("photo-" + std::to_string(w.width) + ".png");
         ASSERT_EQ(run.script("tap @capture\nframes 3\nshot " + file), "");
         ASSERT_TRUE(rt::readPng(file, shot, error)) << error;

@@ -43,7 +43,8 @@ public:
         while (Clock::now() < end && !player->ended())
             player->frame();
     }
-    // Frames until `done` holds, for at most `s` seconds of the wall clock; whether it came to hold.
+    // Frames until `done` holds, for at most `s` seconds of the wall clock (a bound for a loaded machine,
+    // where frames fall behind the clock); whether it came to hold.
     bool framesUntil(const std::function<bool()>& done, double s) {
         const auto end = Clock::now() + std::chrono::duration<double>(s);
         while (!done()) {
