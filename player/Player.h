@@ -92,6 +92,9 @@ public:
     SimulatedHost& host() { return *host_; }
 
     static std::string defaultDataDir();
+    // The platform hears how the run ended as main returns it (the page shows it on its end screen);
+    // returns `status`.
+    static int exitWith(int status);
 
 private:
     // The platform's side (PlayerDesktop.cpp, web/PlayerWeb.cpp): the GL context and the audio backend;

@@ -53,6 +53,10 @@ bool Player::windowAvailable() {
 
 void Player::detachPlatform() {}
 
+int Player::exitWith(int status) {
+    return status;
+}
+
 bool Player::hasWindow() const {
     return window_ != nullptr;
 }

@@ -131,9 +131,8 @@ int playMonkey(Options& options) {
     return report.ok() ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The whole run; its exit status.
+int run(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fputs(kUsage, stderr);
@@ -212,4 +211,10 @@ int main(int argc, char** argv) {
     double seconds = options.seconds.value_or(options.script.empty() ? 10.0 : 0.0);
     player.advance(seconds);
     return player.exitStatus().value_or(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return Player::exitWith(run(argc, argv));
 }

@@ -5,8 +5,10 @@
 #include "core/Log.h"
 #include "frontend/GamePlaySceneSelection.h"
 #include "frontend/MainMenu.h"
+#include "frontend/PackLoading.h"
 #include "frontend/Policy.h"
 #include "frontend/Splash.h"
+#include "platform/AssetPacks.h"
 #include "scene/Scene.h"
 
 #include <algorithm>
@@ -49,7 +51,12 @@ namespace sceneRegistry {
 
 std::unique_ptr<rt::Scene> create(std::string_view className) {
     Factory create = find(className);
-    return create ? create() : nullptr;
+    if (!create) return nullptr;
+    // An activity's own pictures and sounds may still be on their way (the browser fetches them while the
+    // child plays): it is waited for, with its progress on screen.
+    if (activityRegistry::find(className) && !rt::AssetPacks::instance().ready(className))
+        return PackLoading::createScene(std::string(className));
+    return create();
 }
 
 void add(std::string_view className, Factory create) {

@@ -1,7 +1,7 @@
 #include "base/loadAd.h"
 
 #include "action/Actions.h"
-#include "base/AdBreakAssets.h"
+#include "base/LoadingScreen.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/SendMessageWithParams.h"
 #include "catalog/SettingsKeys.h"
@@ -37,62 +37,22 @@ void loadAd::loadInterAd(rt::Node* layer, rt::Menu* menu) {
 void loadAd::showImage() {
     rt::Node* layer = hostLayer_.get();
     if (!layer) return;
-    const rt::Size visible = rt::Director::instance().getVisibleSize();
-    const float vw = visible.width, vh = visible.height;
-
-    auto root = rt::Sprite::create(adBreakAssets::kBackground);
-    root->setPosition(0, 0);
-    root->setAnchorPoint({0, 0});
-    rt::Sprite* screen = layer->addChild(std::move(root), 9);
+    rt::Sprite* screen = addLoadingScreenRoot(layer, 9);
     adRoot_ = screen;
     if (rt::Menu* menu = hostMenu_.get()) menu->setEnabled(false);
-
-    stripPosition_ = {vw / 2, vh / 2 - vh * 34 / 100};
-    textBoxPosition_ = {vw / 2, vh / 2 + vh * 13 / 100};
 
     rt::Settings::instance().setBoolForKey(keys::kIsOnLoading, true);
     SendMessageWithParams("hideAd");
     layer->setScaleY(1.0f);
 
-    auto background = rt::Sprite::create(adBreakAssets::kBackground);
-    background->setPosition(vw / 2, vh / 2);
-    if (vw < vh) background->setRotation(90);
-    screen->addChild(std::move(background), 1);
-
-    auto textBox = rt::Sprite::create(adBreakAssets::kTextBox);
-    textBox->setPosition(textBoxPosition_);
-    rt::Sprite* box = screen->addChild(std::move(textBox), 2);
-    textBox_ = box;
-    const double w = box->getContentSize().width, h = box->getContentSize().height;
-    pubPosition_ = {static_cast<float>(w / 2), static_cast<float>(h / 2 + h * 25.7 / 100)};
-    titlePosition_ = {static_cast<float>(w / 2), static_cast<float>(h / 2 - h * 3.7 / 100)};
-    auto pub = rt::Sprite::create(adBreakAssets::kPub);
-    pub->setPosition(pubPosition_);
-    pub_ = box->addChild(std::move(pub), 2);
-    auto title = rt::Sprite::create(adBreakAssets::kTitle);
-    title->setPosition(titlePosition_);
-    rt::Sprite* titleSprite = box->addChild(std::move(title), 2);
-    title_ = titleSprite;
-
-    auto strip = rt::Sprite::create(adBreakAssets::kStrip);
-    strip->setPosition(stripPosition_);
-    strip_ = screen->addChild(std::move(strip), 3);
-    auto bar = rt::ProgressBar::create(adBreakAssets::kBar);
-    bar->setMidpoint({0, 0.5f});
-    bar->setBarChangeRate({1, 0});
-    bar->setPercentage(0);
-    bar->setPosition(stripPosition_);
-    rt::ProgressBar* progress = screen->addChild(std::move(bar), 2);
-    progressBar_ = progress;
-
-    auto particles = rt::ParticleSystem::create(adBreakAssets::kTitleParticles);
-    particles->setPosition(textBoxPosition_);
-    rt::ParticleSystem* effect = screen->addChild(std::move(particles), 2);
-    effect->restart();
-    titleParticles_ = effect;
-
-    titleSprite->runAction(repeatForever(sequence(moveBy(1, {0, 10}), moveBy(1, {0, -10}))));
-    titleSprite->runAction(repeatForever(sequence(moveBy(2.1, {5, 0}), moveBy(2.1, {-5, 0}))));
+    const LoadingScreenParts parts = addLoadingScreen(screen, rt::Director::instance().getVisibleSize());
+    textBox_ = parts.textBox;
+    pub_ = parts.pub;
+    title_ = parts.title;
+    strip_ = parts.strip;
+    progressBar_ = parts.bar;
+    titleParticles_ = parts.particles;
+    rt::ProgressBar* progress = parts.bar;
 
     NDKHelper::RemoveSelectorsInGroup(kAdSelectors);
     NDKHelper::AddSelector(kAdSelectors, kReturnFromAD, &loadAd::returnFromAD, layer);

@@ -60,8 +60,4 @@ private:
     rt::WeakRef<rt::Sprite> title_;
     rt::WeakRef<rt::ProgressBar> progressBar_;
     rt::WeakRef<rt::ParticleSystem> titleParticles_;
-    rt::Vec2 stripPosition_;
-    rt::Vec2 textBoxPosition_;
-    rt::Vec2 pubPosition_;
-    rt::Vec2 titlePosition_;
 };

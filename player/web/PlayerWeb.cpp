@@ -3,12 +3,14 @@
 // page kept responsive. The data folder lives in the browser's storage, written back after every frame
 // that changed a setting. The host app is the page's (host.js): it hears each host message with the game
 // time it was sent at, hears the game time at the end of every frame, and answers through
-// lumora_host_deliver.
+// lumora_host_deliver. The page says when the game goes to the background and comes back (a hidden tab, a
+// window upright), and how far the activities' parts of the pack have arrived.
 #include "Player.h"
 
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
 #include "core/Trace.h"
+#include "platform/AssetPacks.h"
 #include "platform/Director.h"
 #include "platform/HostChannel.h"
 #include "render/Renderer.h"
@@ -17,6 +19,9 @@
 
 #include <emscripten.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 rt::WebCanvas* canvas = nullptr; // owned by the renderer
@@ -24,20 +29,38 @@ Player* running = nullptr;       // the run the page's host answers
 bool settingsChanged = false;
 int yieldCountdown = 0;
 
-// Waits until the browser's next animation frame at least `seconds` after the previous one; `time` is the
-// game time reached, for the page to show.
+// Waits until the browser's next animation frame at least `seconds` after the previous one, or until the
+// page has news the game must hear at once (Module.lumoraWake: the tab is being hidden, and a hidden tab
+// has no animation frames); `time` is the game time reached, for the page to show.
 EM_ASYNC_JS(void, lumora_wait_frame, (double seconds, double time), {
     if (Module.onGameTime) Module.onGameTime(time);
     const due = (Module.lumoraLastFrame || 0) + seconds * 1000;
     for (;;) {
-        const now = await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+        const now = await new Promise(function(resolve) {
+            Module.lumoraWake = function() {
+                resolve(-1);
+            };
+            requestAnimationFrame(resolve);
+        });
+        Module.lumoraWake = null;
+        if (now < 0) break;
         // A frame of up to 4 ms early counts: the display's refresh rarely divides the step exactly.
         if (now >= due - 4) {
             Module.lumoraLastFrame = now - due > seconds * 1000 ? now : due;
-            return;
+            break;
         }
     }
 });
+
+// A frame begins (1) or ends (0): the page measures it, and keeps its own work (storage) out of it.
+EM_JS(void, lumora_frame_mark, (int begins), {
+    if (begins ? Module.onFrameStart : Module.onFrameEnd)
+        (begins ? Module.onFrameStart : Module.onFrameEnd)();
+});
+
+// How far the named part of the pack has arrived, from 0 to 1 (1 when the page has no such part).
+EM_JS(double, lumora_pack_progress, (const char* name),
+      { return Module.lumoraPackProgress ? Module.lumoraPackProgress(UTF8ToString(name)) : 1; });
 
 // Writes the data folder back to the browser's storage.
 EM_JS(void, lumora_store_data, (), {
@@ -66,7 +89,7 @@ void hostFrame() {
     lumora_host_frame(director.getTime(), frame.width, frame.height);
 }
 
-// The run is over: the page stores the data folder and shows its end screen.
+// The run is over with the player's exit status: the page stores the data folder and shows its end screen.
 EM_JS(void, lumora_run_ended, (int status), {
     if (Module.onRunEnded) Module.onRunEnded(status);
 });
@@ -93,6 +116,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumora_host_deliver(const char* json) {
     if (running) running->hostMessage(json);
 }
 
+int Player::exitWith(int status) {
+    lumora_run_ended(status);
+    return status;
+}
+
 bool Player::windowAvailable() {
     return true;
 }
@@ -106,6 +134,8 @@ void Player::attachPlatform() {
     if (!config_.headless) audio = std::make_unique<rt::WebAudio>();
     rt::AudioEngine::instance().setBackend(std::move(audio));
     attachCanvas();
+    rt::AssetPacks::instance().setSource(
+        [](std::string_view pack) { return lumora_pack_progress(std::string(pack).c_str()); });
     static bool observing = false;
     if (!observing)
         rt::trace().addObserver([](const rt::TraceEvent& e) { settingsChanged |= e.ev == "setting"; });
@@ -119,11 +149,12 @@ void Player::attachHost() {
 
 void Player::detachPlatform() {
     running = nullptr;
-    lumora_run_ended(exitStatus_.value_or(0));
+    rt::AssetPacks::instance().setSource(nullptr);
 }
 
 void Player::frame() {
     rt::Director& director = rt::Director::instance();
+    lumora_frame_mark(1);
     if (hasWindow()) {
         canvas->pollEvents({
             .pointer =
@@ -131,8 +162,17 @@ void Player::frame() {
                     touch(static_cast<TouchPhase>(phase), director.convertFromWindow(pixel));
                 },
             .back = [this] { backKey(); },
+            .away =
+                [this](bool away) {
+                    away ? background() : foreground();
+                    // The page may be about to go for good: what the game holds is stored now.
+                    if (away) lumora_store_data();
+                },
         });
-        if (ended()) return;
+        if (ended()) {
+            lumora_frame_mark(0);
+            return;
+        }
         // Stretch to fill: the design space follows the canvas, whatever its size.
         if (rt::Size drawable = canvas->drawableSize(); drawable.width > 0 && drawable.height > 0)
             director.setFrameSize(drawable);
@@ -142,6 +182,7 @@ void Player::frame() {
     frameEnded();
     if (settingsChanged) lumora_store_data();
     settingsChanged = false;
+    lumora_frame_mark(0);
     pace();
 }
 

@@ -20,7 +20,9 @@
 //   "requestAdMobInterstitial" -> an interstitial is prepared
 //   "loadAdMobInterstitial"    -> the prepared interstitial covers the game for 3 s, then "onCloseReturn"
 //                                 (nothing happens without a prepared one)
-//   "savePhoto"                -> the game's "GalleryImageName.png" is offered as a download
+//   "savePhoto"                -> the game's "GalleryImageName.png" is offered to share or save to the
+//                                 gallery where the browser shares files (the Web Share API, on phones),
+//                                 else as a download
 'use strict';
 window.createLumoraHost = function (game) {
   const bannerLoadSeconds = 1, interstitialSeconds = 3;
@@ -69,10 +71,22 @@ window.createLumoraHost = function (game) {
     const bytes = game.readFile(game.dataDir + '/GalleryImageName.png');
     if (!bytes) return; // nothing to save: a real gallery would stay unchanged
     const name = `lumora-photo-${photos.length + 1}.png`;
-    photos.push({ name, bytes: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 });
+    const photo = { name, bytes: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 };
+    photos.push(photo);
+    const file = new File([bytes], name, { type: 'image/png' });
+    if (navigator.canShare && navigator.canShare({ files: [file] })) {
+      // The phone's own sheet: the gallery, a message, ... A child who closes it has chosen: no download.
+      photo.offered = 'share';
+      navigator.share({ files: [file], title: name }).catch((e) => { if (e.name !== 'AbortError') download(file); });
+      return;
+    }
+    download(file);
+  }
+  function download(file) {
+    photos.find((p) => p.name === file.name).offered = 'download';
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
-    link.download = name;
+    link.href = URL.createObjectURL(file);
+    link.download = file.name;
     link.click();
     // The picture is let go once the browser has surely taken it.
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);

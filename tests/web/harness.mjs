@@ -5,9 +5,9 @@
 import { before, after } from 'node:test';
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, extname, resolve, dirname } from 'node:path';
+import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 
@@ -17,20 +17,19 @@ export const player = resolve(process.env.LUMORA_PLAYER || join(root, 'build/lum
 const require = createRequire(process.env.LUMORA_NODE_MODULES ? join(process.env.LUMORA_NODE_MODULES, 'x.js') : import.meta.url);
 const puppeteer = require('puppeteer-core');
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const { servePage } = await import(join(root, 'player/web/serve.mjs'));
 
 // The page's server and the browser, set up before the file's tests and closed after them.
 // `web.base` is the page's address; `web.browser` the puppeteer browser. `options.serve(req, res)` may
-// answer a request itself (it returns true when it did); everything else is a file of the built page.
+// answer a request itself (it returns true when it did); everything else is a file of the built page, as the
+// serve command sends it (compressed).
 export const web = { base: '', browser: null, server: null };
 export function useBrowser(options = {}) {
   let profile;
   before(async () => {
     web.server = createServer((req, res) => {
       if (options.serve && options.serve(req, res)) return;
-      const file = join(page, new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\/$/, '/index.html'));
-      if (!file.startsWith(page) || !existsSync(file)) return res.writeHead(404).end();
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(readFileSync(file));
+      servePage(page, req, res);
     });
     await new Promise((ok) => web.server.listen(0, '127.0.0.1', ok));
     web.base = `http://127.0.0.1:${web.server.address().port}/`;
@@ -75,11 +74,11 @@ export async function open(query, context, setup, path = '') {
   return { tab, ctx };
 }
 
-// What a person sees once the game has ended: whether the end screen is on top in the middle of the page
-// with its text, and whether the canvas is hidden.
+// What a person sees once the game has ended: which screen is on top in the middle of the page with its
+// text, and whether the canvas is hidden.
 export function endScreen(tab) {
   return tab.evaluate(() => {
-    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2)?.closest('.screen');
     const canvas = document.getElementById('canvas');
     return { onTop: top ? top.id : null, text: top ? top.innerText : '', canvasShown: canvas.getBoundingClientRect().width > 0 };
   });

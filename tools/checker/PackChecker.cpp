@@ -1,5 +1,6 @@
 #include "PackChecker.h"
 
+#include "app/ActivityRegistry.h"
 #include "app/AppDelegate.h"
 #include "app/AssetRegistry.h"
 #include "platform/FileUtils.h"
@@ -8,8 +9,11 @@
 #include "scene/ParticleFile.h"
 #include "scene/SceneFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -60,7 +64,8 @@ std::vector<std::string> leftHalfMoved(const rt::AnimationDescription& replaced,
 
 struct Checker {
     PackReport report;
-    std::map<std::string, bool> checkedFiles; // name → usable
+    std::map<std::string, bool> checkedFiles;                  // name → usable
+    std::map<std::string, std::vector<std::string>> fileNames; // scene or particle file → files it names
 
     rt::FileUtils& files() { return rt::FileUtils::instance(); }
 
@@ -97,9 +102,9 @@ struct Checker {
             return;
         }
         std::function<void(const rt::NodeDescription&)> walk = [&](const rt::NodeDescription& n) {
-            if (!n.picture.empty()) file(n.picture, name);
-            if (!n.file.empty()) file(n.file, name);
-            if (!n.particle.empty()) file(n.particle, name);
+            if (!n.picture.empty()) named(n.picture, name);
+            if (!n.file.empty()) named(n.file, name);
+            if (!n.particle.empty()) named(n.particle, name);
             for (const auto& c : n.children)
                 walk(c);
         };
@@ -108,7 +113,7 @@ struct Checker {
             for (const auto& t : a.tracks)
                 if (t.property == rt::TrackProperty::Picture)
                     for (const auto& k : t.keys)
-                        file(std::get<std::string>(k.value), name + " (animation '" + a.name + "')");
+                        named(std::get<std::string>(k.value), name, " (animation '" + a.name + "')");
     }
 
     void particleContents(const std::string& name) {
@@ -122,8 +127,26 @@ struct Checker {
         if (c->texture.empty()) return;
         size_t slash = name.rfind('/');
         std::string beside = slash == std::string::npos ? c->texture : name.substr(0, slash + 1) + c->texture;
-        if (files().isFileExist(beside)) return;
-        file(c->texture, name);
+        if (files().isFileExist(beside)) {
+            fileNames[name].push_back(beside);
+            return;
+        }
+        named(c->texture, name);
+    }
+
+    // `name`, named inside the file `by`.
+    void named(const std::string& name, const std::string& by, const std::string& where = {}) {
+        fileNames[by].push_back(name);
+        file(name, by + where);
+    }
+
+    // `name` and every file it names, in turn, as paths below the pack's folder `root`.
+    void reach(const std::string& name, const std::string& root, std::set<std::string>& out) {
+        std::string path = files().fullPathForFilename(name);
+        if (path.empty() || !out.insert(std::filesystem::relative(path, root).generic_string()).second)
+            return;
+        for (const std::string& n : fileNames[name])
+            reach(n, root, out);
     }
 
     void scene(const assets::SceneFileNeeds& needs, const std::string& module) {
@@ -167,21 +190,71 @@ struct Checker {
     }
 };
 
-} // namespace
-
-PackReport checkPack(const std::string& dir) {
+void checkAll(Checker& checker, const std::string& dir) {
     rt::FileUtils& files = rt::FileUtils::instance();
     files.clearSearchPaths();
     files.setResourceRoot(dir);
     for (const char* path : kResourceSearchPaths)
         files.addSearchPath(path);
-
-    Checker checker;
     for (const assets::Manifest* m : assets::allManifests()) {
         std::string module(m->module);
         assets::forEachFile(*m, [&](const std::string& f) { checker.file(f, module); });
         for (const auto& s : m->scenes)
             checker.scene(s, module);
     }
+}
+
+} // namespace
+
+PackReport checkPack(const std::string& dir) {
+    Checker checker;
+    checkAll(checker, dir);
     return checker.report;
+}
+
+std::vector<PackPart> splitPack(const std::string& dir) {
+    Checker checker;
+    checkAll(checker, dir);
+    const std::string root = std::filesystem::weakly_canonical(dir).string();
+    auto reached = [&](const assets::Manifest& m) {
+        std::set<std::string> out;
+        assets::forEachFile(m, [&](const std::string& f) { checker.reach(f, root, out); });
+        return out;
+    };
+
+    std::map<std::string, std::set<std::string>> byActivity;
+    std::map<std::string, int> activitiesOf;
+    std::set<const assets::Manifest*> activityManifests;
+    for (const ActivityEntry& a : activityRegistry::entries()) {
+        activityManifests.insert(a.manifest);
+        for (const std::string& f : byActivity[std::string(a.traits->className)] = reached(*a.manifest))
+            ++activitiesOf[f];
+    }
+    // Whatever no activity names is the first part's: the menus, the frame, and the files the code does not
+    // name (shaders, the player's own pictures).
+    PackPart first{.name = std::string(kFirstPart)}, shared{.name = std::string(kSharedPart)};
+    std::set<std::string> outsideActivities;
+    for (const assets::Manifest* m : assets::allManifests())
+        if (!activityManifests.count(m)) outsideActivities.merge(reached(*m));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::string path = std::filesystem::relative(entry.path(), root).generic_string();
+        auto count = activitiesOf.find(path);
+        if (outsideActivities.count(path) || count == activitiesOf.end())
+            first.files.push_back(path);
+        else if (count->second > 1)
+            shared.files.push_back(path);
+    }
+    std::vector<PackPart> parts{first, shared};
+    std::set<std::string> taken(first.files.begin(), first.files.end());
+    taken.insert(shared.files.begin(), shared.files.end());
+    for (const ActivityEntry& a : activityRegistry::entries()) {
+        PackPart part{.name = std::string(a.traits->className), .needs = {std::string(kSharedPart)}};
+        for (const std::string& f : byActivity[part.name])
+            if (!taken.count(f)) part.files.push_back(f);
+        parts.push_back(std::move(part));
+    }
+    for (PackPart& p : parts)
+        std::sort(p.files.begin(), p.files.end());
+    return parts;
 }

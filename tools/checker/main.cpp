@@ -6,17 +6,50 @@
 // lumora-assets atlas DIR
 //   Puts the small pictures of the pack in DIR onto atlas pages and writes their index (see
 //   tools/atlas/AtlasPacker.h); exits with 1 when it cannot.
+// lumora-assets packs DIR
+//   Prints how the pack in DIR splits into parts fetched one by one (see splitPack in PackChecker.h), as
+//   JSON: [{"name": "boot", "needs": [], "files": ["Shaders/...", ...]}, ...].
 #include "AtlasPacker.h"
 #include "PackChecker.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string list(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? ", " : "") + quoted(items[i]);
+    return out + "]";
+}
+
+std::string packsJson(const std::vector<PackPart>& parts) {
+    std::string out = "[\n";
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += "  {\"name\": " + quoted(parts[i].name) + ", \"needs\": " + list(parts[i].needs) +
+               ", \"files\": " + list(parts[i].files) + "}" + (i + 1 < parts.size() ? ",\n" : "\n");
+    return out + "]\n";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string command = argc == 3 ? argv[1] : "";
-    if (command != "check" && command != "atlas") {
-        std::fprintf(stderr, "usage: lumora-assets check DIR\n       lumora-assets atlas DIR\n");
+    if (command != "check" && command != "atlas" && command != "packs") {
+        std::fprintf(stderr, "usage: lumora-assets check DIR\n       lumora-assets atlas DIR\n       "
+                             "lumora-assets packs DIR\n");
         return 2;
     }
     std::string dir = argv[2];
@@ -32,6 +65,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s: %d pictures on %d atlas pages\n", dir.c_str(), result.pictures, result.pages);
+        return 0;
+    }
+    if (command == "packs") {
+        std::fputs(packsJson(splitPack(dir)).c_str(), stdout);
         return 0;
     }
     PackReport report = checkPack(dir);

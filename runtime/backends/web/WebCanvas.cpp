@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
+
 namespace {
 
 // The page queues input in Module.lumoraInput as [kind, x, y]: kind 0..3 a pointer phase, 4 the back key.
@@ -21,6 +23,8 @@ EM_JS(void, lumora_first_frame, (), {
 });
 
 constexpr int kBackKey = 4;
+constexpr int kAway = 5;
+constexpr int kBack = 6;
 
 } // namespace
 
@@ -53,11 +57,23 @@ bool WebCanvas::makeCurrent() {
     return emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+Size WebCanvas::bufferSize(Size css, double pixelRatio) {
+    double width = std::floor(css.width * pixelRatio), height = std::floor(css.height * pixelRatio);
+    if (width * height > kMaxPixels) {
+        const double scale = std::sqrt(kMaxPixels / (width * height));
+        width = std::floor(width * scale);
+        height = std::floor(height * scale);
+    }
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
 Size WebCanvas::drawableSize() const {
-    // The drawing buffer follows the size the page gives the element.
+    // The drawing buffer follows the size the page gives the element, in the screen's own pixels.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-    int width = static_cast<int>(cssWidth), height = static_cast<int>(cssHeight);
+    const Size buffer = bufferSize({static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
+                                   emscripten_get_device_pixel_ratio());
+    int width = static_cast<int>(buffer.width), height = static_cast<int>(buffer.height);
     int current = 0, currentHeight = 0;
     emscripten_get_canvas_element_size(selector_.c_str(), &current, &currentHeight);
     if (width > 0 && height > 0 && (width != current || height != currentHeight))
@@ -77,6 +93,8 @@ void WebCanvas::pollEvents(const Handlers& handlers) {
     for (int kind; (kind = lumora_next_input(xy)) >= 0;) {
         if (kind == kBackKey)
             handlers.back();
+        else if (kind == kAway || kind == kBack)
+            handlers.away(kind == kAway);
         else
             handlers.pointer(kind, {xy[0], xy[1]});
     }

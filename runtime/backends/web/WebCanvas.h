@@ -1,7 +1,8 @@
-// The page's canvas: a WebGL 1 context (OpenGL ES 2.0) that the renderer presents to, sized to the canvas
-// as the page lays it out (stretched to fill the window), and the input the page collected since the last
-// frame: pointer and touch as one finger in canvas pixels, the back key (Escape, the browser's back
-// button).
+// The page's canvas: a WebGL 1 context (OpenGL ES 2.0) that the renderer presents to, its drawing buffer
+// sized to the canvas as the page lays it out (stretched to fill the window) in device pixels (up to a cap,
+// on very large screens), and the input the page collected since the last frame: pointer and touch as one
+// finger in canvas pixels, the back key (Escape, the browser's back button), the window going away and
+// coming back.
 #pragma once
 
 #include "render/RenderContext.h"
@@ -21,6 +22,10 @@ public:
     bool makeCurrent() override;
     bool hasWindow() const override { return true; }
     Size drawableSize() const override;
+    // The drawing buffer for a canvas of `css` CSS pixels at `pixelRatio` device pixels each: at most
+    // kMaxPixels, the aspect kept.
+    static Size bufferSize(Size css, double pixelRatio);
+    static constexpr double kMaxPixels = 2532.0 * 1170.0;
     void present() override;
     const char* describe() const override { return "WebGL canvas"; }
 
@@ -28,6 +33,8 @@ public:
         // phase: 0 down, 1 move, 2 up, 3 cancel; the point in canvas pixels, origin top left.
         std::function<void(int phase, Vec2 pixel)> pointer;
         std::function<void()> back;
+        // The page's window went away (a hidden tab, a window taller than wide: true) or came back.
+        std::function<void(bool away)> away;
     };
     // Delivers the input that arrived since the last call, in order.
     void pollEvents(const Handlers& handlers);
