@@ -73,7 +73,6 @@
     start() {
       if (this.context) return;
       this.context = new AudioContext();
-      if (this.paused) this.context.suspend().catch(() => {});
       this.musicGain = this.context.createGain();
       this.musicGain.connect(this.context.destination);
       if (state.away) this.context.suspend();
@@ -116,13 +115,6 @@
     },
     stopEffect(id) { const s = this.effects.get(id); this.effects.delete(id); if (s) s.stop(); },
     stopEffects() { for (const id of [...this.effects.keys()]) this.stopEffect(id); },
-    // The game in the background: the context holds every sound where it is, and whatever starts
-    // meanwhile, until it runs again.
-    paused: false,
-    pause(on) {
-      this.paused = on;
-      if (this.context) (on ? this.context.suspend() : this.context.resume()).catch(() => {});
-    },
   };
 
   // The data folder in IndexedDB: read before the game starts, written back after each frame that changed

@@ -24,8 +24,10 @@ EM_JS(void, lumora_audio_stop_effect, (unsigned id), {
 EM_JS(void, lumora_audio_stop_effects, (), {
     if (Module.lumoraAudio) Module.lumoraAudio.stopEffects();
 });
-EM_JS(void, lumora_audio_pause, (int on), {
-    if (Module.lumoraAudio) Module.lumoraAudio.pause(!!on);
+// The page quiets its context while the game is in the background (however the game got there: the
+// page's own lifecycle, or a script's `background`).
+EM_JS(void, lumora_audio_away, (int away), {
+    if (Module.lumoraAudio) Module.lumoraAudio.away(!!away);
 });
 
 } // namespace
@@ -60,11 +62,11 @@ void WebAudio::stopAllEffects() {
 }
 
 void WebAudio::pause() {
-    lumora_audio_pause(1);
+    lumora_audio_away(1);
 }
 
 void WebAudio::resume() {
-    lumora_audio_pause(0);
+    lumora_audio_away(0);
 }
 
 } // namespace rt
