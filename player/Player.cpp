@@ -67,7 +67,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     attachPlatform();
     director.setFrameRenderer([this](rt::Scene* running, rt::Scene* outgoing) {
         rt::Renderer& renderer = rt::Renderer::instance();
-        if (window_ || !config_.drawOnDemand || renderer.hasPendingCapture())
+        if ((!replaying_ && (window_ || !config_.drawOnDemand)) || renderer.hasPendingCapture())
             renderer.drawFrame(running, outgoing);
     });
 
@@ -115,12 +115,12 @@ void Player::frameEnded() {
         hook();
 }
 
-void Player::beforeInput() {
+void Player::beforeInput(const Input& input) {
     // An input a hook itself delivers is not held again.
     if (inInputHook_) return;
     inInputHook_ = true;
     for (const auto& hook : beforeInputHooks_)
-        hook();
+        hook(input);
     inInputHook_ = false;
 }
 
@@ -143,43 +143,66 @@ bool Player::ended() const {
 }
 
 void Player::touch(TouchPhase phase, rt::Vec2 point) {
-    beforeInput();
-    if (ended() || inBackground_) return;
-    using P = rt::EventDispatcher::TouchPhase;
-    static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
-    rt::Director::instance().eventDispatcher().dispatchTouch(kPhases[static_cast<int>(phase)], 0, point);
+    deliver({.kind = Input::Kind::Touch, .phase = phase, .point = point});
 }
 
 void Player::backKey() {
-    beforeInput();
-    if (ended() || inBackground_) return;
-    auto& events = rt::Director::instance().eventDispatcher();
-    events.dispatchKey(rt::KeyCode::Back, true);
-    events.dispatchKey(rt::KeyCode::Back, false);
+    deliver({.kind = Input::Kind::BackKey});
 }
 
 void Player::hostMessage(const std::string& json) {
-    beforeInput();
-    if (ended()) return;
-    rt::HostChannel::instance().deliver(json);
+    deliver({.kind = Input::Kind::HostMessage, .json = json});
 }
 
-// As a device does: the game's delegate stops the frame loop, and the platform holds its sounds (the game
-// itself never pauses them). Coming back, the sounds go on first, then the frames.
 void Player::background() {
-    beforeInput();
-    if (inBackground_ || ended()) return;
-    inBackground_ = true;
-    if (rt::Application* app = rt::Application::instance()) app->applicationDidEnterBackground();
-    rt::AudioEngine::instance().pause();
+    deliver({.kind = Input::Kind::Background});
 }
 
 void Player::foreground() {
-    beforeInput();
-    if (!inBackground_ || ended()) return;
-    inBackground_ = false;
-    rt::AudioEngine::instance().resume();
-    if (rt::Application* app = rt::Application::instance()) app->applicationWillEnterForeground();
+    deliver({.kind = Input::Kind::Foreground});
+}
+
+void Player::deliver(const Input& input) {
+    beforeInput(input);
+    rt::Application* app = rt::Application::instance();
+    switch (input.kind) {
+    // As a device does: the game's delegate stops the frame loop, and the platform holds its sounds (the
+    // game itself never pauses them). Coming back, the sounds go on first, then the frames.
+    case Input::Kind::Background:
+        if (inBackground_ || ended()) return;
+        inBackground_ = true;
+        if (app) app->applicationDidEnterBackground();
+        rt::AudioEngine::instance().pause();
+        return;
+    case Input::Kind::Foreground:
+        if (!inBackground_ || ended()) return;
+        inBackground_ = false;
+        rt::AudioEngine::instance().resume();
+        if (app) app->applicationWillEnterForeground();
+        return;
+    default:
+        break;
+    }
+    // Away, no finger and no key reaches the game (the host's messages still do).
+    if (ended() || (inBackground_ && input.kind != Input::Kind::HostMessage)) return;
+    auto& events = rt::Director::instance().eventDispatcher();
+    switch (input.kind) {
+    case Input::Kind::Touch: {
+        using P = rt::EventDispatcher::TouchPhase;
+        static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
+        events.dispatchTouch(kPhases[static_cast<int>(input.phase)], 0, input.point);
+        return;
+    }
+    case Input::Kind::BackKey:
+        events.dispatchKey(rt::KeyCode::Back, true);
+        events.dispatchKey(rt::KeyCode::Back, false);
+        return;
+    case Input::Kind::HostMessage:
+        rt::HostChannel::instance().deliver(input.json);
+        return;
+    default:
+        return;
+    }
 }
 
 bool Player::holdCurrentFrame(std::string& error) {

@@ -55,9 +55,6 @@ public:
     // Called at the end of every frame, after the frame's events were traced (the trace writer flushes
     // there, the storyboard takes its shots there).
     void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
-    // Called before each input is delivered (a touch, the back key, a host message, background or
-    // foreground), between frames: the storyboard runs frames there until its pending shot is taken.
-    void addBeforeInputHook(std::function<void()> hook) { beforeInputHooks_.push_back(std::move(hook)); }
 
     // Input, as the platform delivers it (design points). Once the game has ended, nothing is delivered.
     enum class TouchPhase { Down, Move, Up, Cancel };
@@ -70,6 +67,24 @@ public:
     void background();
     void foreground();
     bool inBackground() const { return inBackground_; }
+
+    // One input, as delivered above: what a run's input is, for those that play it again.
+    struct Input {
+        enum class Kind { Touch, BackKey, HostMessage, Background, Foreground };
+        Kind kind = Kind::Touch;
+        TouchPhase phase = TouchPhase::Down;
+        rt::Vec2 point;
+        std::string json;
+    };
+    void deliver(const Input& input);
+    // Called before each input is delivered, between frames: the storyboard runs frames there until its
+    // pending shot is taken; the pack reload keeps the input of the current scene.
+    void addBeforeInputHook(std::function<void(const Input&)> hook) {
+        beforeInputHooks_.push_back(std::move(hook));
+    }
+    // One frame as fast as it goes, neither drawn nor paced nor polling the window (the pack reload's
+    // replay of a scene up to where it was).
+    void replayFrame();
 
     // Whether frames draw on real GL (false when no GL context could be made: nothing is drawn).
     static bool hasRenderer();
@@ -113,10 +128,11 @@ private:
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)
     std::vector<std::function<void()>> frameEndHooks_;
-    std::vector<std::function<void()>> beforeInputHooks_;
+    std::vector<std::function<void(const Input&)>> beforeInputHooks_;
+    bool replaying_ = false;
     bool inInputHook_ = false;
     void frameEnded();
-    void beforeInput();
+    void beforeInput(const Input& input);
     // Draws the current state into the frame target when the last frame is not at hand; false with a
     // reason when there is no renderer.
     bool holdCurrentFrame(std::string& error);

@@ -108,6 +108,13 @@ void Player::frame() {
     pace();
 }
 
+void Player::replayFrame() {
+    replaying_ = true;
+    rt::Director::instance().mainLoop();
+    host_->update(time());
+    replaying_ = false;
+}
+
 void Player::pace() {
     using Clock = std::chrono::steady_clock;
     auto interval =

@@ -61,7 +61,7 @@ Storyboard::Storyboard(Player& player, std::string dir) : player_(player), dir_(
     player_.addFrameEndHook([this] {
         if (due()) shootPending();
     });
-    player_.addBeforeInputHook([this] {
+    player_.addBeforeInputHook([this](const Player::Input&) {
         // The child waits for the shot: the frames up to it are played first (in the background no
         // time passes, so it is shot as it is).
         while (pending_ && !player_.ended() && !rt::Director::instance().isAnimationStopped())

@@ -11,7 +11,7 @@ bool isProblem(const std::string& text) {
     if (has(": picture ") && has("nothing is drawn")) return true;
     if (has(".csb: ") && text.ends_with("stands in") && !has(": node '")) return true;
     return has("no audio device") || has("promotion server") || has("promotion: no server") ||
-           has(": warning: ");
+           has(": warning: ") || (text.starts_with("watch: ") && text.ends_with("the last good one stays"));
 }
 
 // One line a person can read, for the events that tell the story of a run; others are skipped.
@@ -35,6 +35,7 @@ std::string narrate(const rt::TraceEvent& e) {
     if (e.ev == "url") return out + "url    " + e.text("url");
     if (e.ev == "capture") return out + "shot   " + e.text("file");
     if (e.ev == "exit") return out + "exit   " + e.text("status");
+    if (e.ev == "log" && e.text("text").starts_with("watch: ")) return out + e.text("text");
     return {};
 }
 

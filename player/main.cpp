@@ -1,5 +1,8 @@
 // The `lumora` player: plays the game in a window, or headless for tests and automation.
 #include "Monkey.h"
+#ifndef __EMSCRIPTEN__
+#include "PackWatch.h"
+#endif
 #include "Player.h"
 #include "ScriptRunner.h"
 #include "Storyboard.h"
@@ -23,7 +26,8 @@ namespace {
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n"
-    "              [--monkey SEED [--events N]] [--storyboard DIR] [--window-size WxH]\n";
+    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch] [--window-size WxH]
+";
 
 struct Options {
     PlayerConfig config;
@@ -32,6 +36,7 @@ struct Options {
     std::string trace;
     std::string storyboard;
     std::optional<double> seconds;
+    bool watch = false;
     std::optional<uint64_t> monkeySeed;
     int64_t monkeyEvents = 10000;
 };
@@ -73,6 +78,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.config.promoServer = v;
         else if (arg == "--realtime")
             o.config.realtime = true;
+        else if (arg == "--watch")
+            o.watch = true;
         else if (arg == "--seconds" && value(v)) {
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
@@ -131,6 +138,18 @@ int playMonkey(Options& options) {
     return report.ok() ? 0 : 1;
 }
 
+#ifndef __EMSCRIPTEN__
+// The pack to watch; the build's own is remade from its sources by the generator as they are saved.
+PackWatchSetup packWatchSetup(const std::string& pack) {
+    std::error_code ec;
+    if (!std::filesystem::equivalent(pack, LUMORA_DEFAULT_ASSETS, ec)) return {.pack = pack};
+    return {.pack = pack,
+            .sources = LUMORA_ASSET_SOURCES,
+            .generator = LUMORA_ASSET_GENERATOR,
+            .cache = LUMORA_ASSET_CACHE};
+}
+#endif
+
 // The whole run; its exit status.
 int run(int argc, char** argv) {
     Options options;
@@ -182,6 +201,17 @@ int run(int argc, char** argv) {
             if (board) board->finish();
         }
     } finishStoryboard{storyboard.get()};
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<PackWatch> watch;
+    if (options.watch) {
+        std::string error;
+        if (!(watch = PackWatch::start(player, packWatchSetup(player.config().assetsDir), error))) {
+            std::fprintf(stderr, "lumora: --watch: %s\n", error.c_str());
+            return 2;
+        }
+        player.addFrameEndHook([&watch] { watch->poll(); });
+    }
+#endif
     player.launch();
 
     if (!options.script.empty()) {

@@ -152,6 +152,13 @@ void Player::detachPlatform() {
     rt::AssetPacks::instance().setSource(nullptr);
 }
 
+void Player::replayFrame() {
+    replaying_ = true;
+    rt::Director::instance().mainLoop();
+    hostFrame();
+    replaying_ = false;
+}
+
 void Player::frame() {
     rt::Director& director = rt::Director::instance();
     lumora_frame_mark(1);

@@ -33,7 +33,8 @@ for (const [i, part] of parts.entries()) {
 }
 
 // Workbox's precaching, as plain scripts beside the page (no bundler): workbox-sw loads the others.
-mkdirSync(join(page, 'workbox'), { recursive: true });
+rmSync(join(page, 'workbox'), { recursive: true, force: true });
+mkdirSync(join(page, 'workbox'));
 copyFileSync(join(options.workbox, 'workbox-sw/build/workbox-sw.js'), join(page, 'workbox/workbox-sw.js'));
 for (const module of ['core', 'precaching', 'routing', 'strategies'])
   copyFileSync(join(options.workbox, `workbox-${module}/build/workbox-${module}.prod.js`), join(page, `workbox/workbox-${module}.prod.js`));
@@ -62,7 +63,8 @@ writeFileSync(join(page, 'sw.js'), readFileSync(join(options.source, 'sw.js'), '
 
 // Each file compressed beside itself, as the serve command sends it to a browser that takes it.
 const brotli = promisify(brotliCompress), gz = promisify(gzip);
-const files = readdirSync(page, { recursive: true }).filter((f) => statSync(join(page, f)).isFile());
+const files = readdirSync(page, { recursive: true })
+  .filter((f) => !/\.(br|gz)$/.test(f) && statSync(join(page, f)).isFile());
 await Promise.all(files.map(async (f) => {
   const bytes = readFileSync(join(page, f));
   const [br, gzipped] = await Promise.all([

@@ -53,8 +53,19 @@ unsigned AudioEngine::playEffect(std::string_view view, bool loop, float pitch, 
     unsigned id = nextId_++;
     trace().emit("sound", {{"file", file}, {"loop", loop}, {"id", static_cast<int64_t>(id)}});
     std::string path = resolve(file);
-    if (!path.empty()) backend_->playEffect(id, path, loop, pitch, pan, gain);
+    if (!path.empty() && !muted_) backend_->playEffect(id, path, loop, pitch, pan, gain);
     return id;
+}
+
+void AudioEngine::setMuted(bool muted) {
+    if (muted && !muted_) backend_->stopAllEffects();
+    muted_ = muted;
+}
+
+bool AudioEngine::reloadSound(std::string_view file, std::string& error) {
+    reportedMissing_.erase(std::string(file));
+    const std::string path = FileUtils::instance().fullPathForFilename(std::string(file));
+    return path.empty() || backend_->reload(path, error);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

@@ -27,6 +27,9 @@ public:
     // starts held; resume() lets it all go on from there.
     virtual void pause() = 0;
     virtual void resume() = 0;
+    // `path` was written again: the next effect plays the new sound. A backend that keeps decoded sounds
+    // decodes the new file first and keeps the old one when it cannot (false, with the reason).
+    virtual bool reload(const std::string& path, std::string& error) { return true; }
 };
 
 // Plays nothing; remembers what would be playing.
@@ -67,6 +70,12 @@ public:
     void resume();
     bool isPaused() const { return paused_; }
 
+    // The sound file `file` was written again (see AudioBackend::reload).
+    bool reloadSound(std::string_view file, std::string& error);
+    // While muted, effects are traced as ever but not heard (the player's fast replay of a scene); muting
+    // stops the effects playing.
+    void setMuted(bool muted);
+
 private:
     AudioEngine();
     std::string resolve(const std::string& file);
@@ -75,6 +84,7 @@ private:
     float musicVolume_ = 1.0f;
     bool paused_ = false;
     unsigned nextId_ = 1;
+    bool muted_ = false;
     std::unordered_set<std::string> reportedMissing_;
 };
 

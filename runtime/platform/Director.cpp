@@ -7,6 +7,7 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rt {
 
@@ -63,8 +64,33 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
     traceScene(running_.get(), "enter");
 }
 
+void Director::restartScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
+    if (!scene) return;
+    if (outgoing_) finishTransition();
+    if (running_ && !firstScenePending_) {
+        running_->onExit();
+        traceScene(running_.get(), "exit");
+        running_->stopAllActions();
+        NodeGraveyard::instance().bury(std::move(running_));
+    }
+    running_.reset();
+    if (fadeSeconds <= 0) return runWithScene(std::move(scene));
+    firstScenePending_ = false;
+    outgoing_ = std::make_unique<Scene>();
+    outgoingIsBlack_ = true;
+    running_ = std::move(scene);
+    transitionElapsed_ = 0;
+    transitionLength_ = fadeSeconds;
+    transitionFrame_ = frame_count_;
+    events_->setSceneRoot(running_.get());
+    events_->setInputBlocked(true);
+    running_->onEnter();
+    traceScene(running_.get(), "enter");
+}
+
 void Director::finishTransition() {
     std::unique_ptr<Scene> leaving = std::move(outgoing_);
+    if (std::exchange(outgoingIsBlack_, false)) leaving.reset();
     events_->setInputBlocked(false);
     running_->onEnterTransitionDidFinish();
     traceScene(running_.get(), "ready");
@@ -147,6 +173,7 @@ void Director::reset() {
     if (outgoing_) outgoing_->onExit();
     if (running_ && running_->isRunning()) running_->onExit();
     outgoing_.reset();
+    outgoingIsBlack_ = false;
     running_.reset();
     firstScenePending_ = false;
     events_->removeAllEventListeners();

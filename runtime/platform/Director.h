@@ -59,10 +59,16 @@ public:
     void runWithScene(std::unique_ptr<Scene> scene);
     // Replaces the running scene through a fade through black (see the frame loop for the timing).
     void replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds = 0.5);
+    // The running scene leaves now and `scene`, built anew in its place, enters as it would have: through
+    // the fade's `fadeSeconds` from black (nothing of the old scene shows, and it runs no more), or, with
+    // 0, as a first scene on the next frame. The player's pack reload builds the current scene again so.
+    void restartScene(std::unique_ptr<Scene> scene, double fadeSeconds);
     Scene* getRunningScene() const { return running_.get(); }
     // The scene being faded out while a replacement runs; null otherwise.
     Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
+    // The length of the replacement's fade while one runs; 0 otherwise.
+    double getTransitionLength() const { return outgoing_ ? transitionLength_ : 0; }
     // 0..1 black over the picture while a replacement runs (the renderer draws it).
     float getTransitionDarkness() const;
     // 0..1 through a running replacement (0 when none runs); the outgoing scene is shown below 0.5.
@@ -114,6 +120,7 @@ private:
 
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> outgoing_;
+    bool outgoingIsBlack_ = false; // restartScene's stand-in for the scene that left: no life-cycle calls
     bool firstScenePending_ = false;
     double transitionElapsed_ = 0;
     double transitionLength_ = 0;

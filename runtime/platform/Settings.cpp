@@ -171,4 +171,10 @@ void Settings::clear() {
     writeFailing_ = false;
 }
 
+void Settings::restore(std::map<std::string, Value> values) {
+    if (values == values_) return;
+    values_ = std::move(values);
+    dirty_ = true;
+}
+
 } // namespace rt

@@ -43,6 +43,11 @@ public:
     static std::optional<std::string> serialize(const std::map<std::string, Value>& values);
     static std::optional<std::map<std::string, Value>> parse(const std::string& text);
 
+    // Every value as it is now, and all of them put back at once (written out at the next flush, with no
+    // `setting` trace): the player's pack reload builds a scene again on the values it was built on.
+    const std::map<std::string, Value>& values() const { return values_; }
+    void restore(std::map<std::string, Value> values);
+
     // Empties the store without touching any file (tests).
     void clear();
 

@@ -85,6 +85,32 @@ unsigned Texture::glName() {
     return name_;
 }
 
+bool Texture::replace(std::string png, std::string& error) {
+    if (page_) {
+        error = "it is drawn from an atlas page";
+        return false;
+    }
+    Image image;
+    if (!decodePng(png, image, error)) return false;
+    if (image.width != width_ || image.height != height_) {
+        error = "its size changed from " + std::to_string(width_) + " x " + std::to_string(height_) + " to " +
+                std::to_string(image.width) + " x " + std::to_string(image.height);
+        return false;
+    }
+    premultiplyAlpha(image);
+    rgba_ = std::move(image.rgba);
+    png_ = {};
+    decoded_ = true;
+    opaque_ = true;
+    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
+        opaque_ = rgba_[i] == 255;
+    // Uploaded again when next drawn.
+    if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
+    name_ = 0;
+    nearest_ = false;
+    return true;
+}
+
 const std::shared_ptr<Texture>& Texture::white() {
     static const std::shared_ptr<Texture> texture(new Texture(1, 1, {255, 255, 255, 255}));
     return texture;
@@ -170,6 +196,18 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeTexture(const std::string& file) {
     textures_.erase(file);
     reportedMissing_.erase(file);
+}
+
+bool TextureCache::reload(const std::string& file, std::string& error) {
+    reportedMissing_.erase(file);
+    auto it = textures_.find(file);
+    if (it == textures_.end()) return true;
+    std::optional<std::string> png = FileUtils::readFile(it->second->fullPath);
+    if (!png) {
+        error = "cannot be read";
+        return false;
+    }
+    return it->second->replace(std::move(*png), error);
 }
 
 } // namespace rt

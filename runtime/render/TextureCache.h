@@ -50,6 +50,12 @@ public:
     // top-left corner.
     Vec2 texCoord(float x, float y) const;
 
+    // New pixels for this picture from the bytes of its file written again, shown from the next frame
+    // on by every sprite that shows it. Decoded at once, so that a damaged file is refused (false, with
+    // the reason) and the picture stays as it was; refused as well when the size differs (the nodes
+    // showing it have the old size) or the picture is a region of an atlas page.
+    bool replace(std::string png, std::string& error);
+
     // A 1 x 1 opaque white picture, for untextured drawing (polygons, fades).
     static const std::shared_ptr<Texture>& white();
 
@@ -83,6 +89,10 @@ public:
     // Forgets one file's picture, so that the next get() reads the file again (a file the game rewrote,
     // such as a photo). Nodes showing the old picture keep it.
     void removeTexture(const std::string& file);
+    // The picture of `file` read again from its file, in place (Texture::replace): true when it was
+    // loaded and is now the new one, or was not loaded at all (the next get() reads the new file);
+    // false with the reason when the file is damaged or cannot replace it in place.
+    bool reload(const std::string& file, std::string& error);
     size_t size() const { return textures_.size(); }
 
 private:

@@ -12,7 +12,19 @@ void fillWindow(Node& node) {
 }
 } // namespace
 
+namespace {
+std::function<void()>& constructionHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Scene::setConstructionHook(std::function<void()> hook) {
+    constructionHook() = std::move(hook);
+}
+
 Scene::Scene() {
+    if (constructionHook()) constructionHook()();
     fillWindow(*this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "scene/Node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     Scene();
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     static std::unique_ptr<Scene> createWithPhysics();
+    // Runs at the start of every scene's construction, before anything of the scene is made (the player
+    // keeps the game's random state there, to build the scene again the same way). Main thread only.
+    static void setConstructionHook(std::function<void()> hook);
 
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     // The class name of the scene's layer, as the trace reports it.

@@ -379,6 +379,11 @@ std::vector<CachedDescription>& descriptionCache() {
     return cache;
 }
 
+bool& keepLastGood() {
+    static bool keep = false;
+    return keep;
+}
+
 // The description of `file`, or null after logging what is wrong (`standsIn` ends the log line). A bad
 // file is reported once for as long as its text stays the same.
 std::shared_ptr<const SceneDescription> readDescription(const std::string& file, const char* standsIn) {
@@ -395,6 +400,11 @@ std::shared_ptr<const SceneDescription> readDescription(const std::string& file,
         }
     std::string error;
     auto parsed = parseSceneFile(*text, error);
+    if (!parsed && keepLastGood()) {
+        // While the pack is being edited, a file broken on the way keeps what it last was.
+        for (const CachedDescription& c : cache)
+            if (c.file == file && c.description) return c.description;
+    }
     if (!parsed) log("%s: %s; %s", file.c_str(), error.c_str(), standsIn);
     auto description = parsed ? std::make_shared<const SceneDescription>(std::move(*parsed)) : nullptr;
     std::erase_if(cache, [&](const CachedDescription& c) { return c.file == file; });
@@ -522,6 +532,10 @@ std::unique_ptr<Node> SceneFile::load(std::string_view view) {
 std::unique_ptr<Node> SceneFile::instantiate(const SceneDescription& description, const std::string& file) {
     Builder builder;
     return builder.build(description, file);
+}
+
+void SceneFile::setKeepLastGood(bool keep) {
+    keepLastGood() = keep;
 }
 
 std::unique_ptr<Timeline> SceneFile::loadTimeline(std::string_view view) {

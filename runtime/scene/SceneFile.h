@@ -87,6 +87,9 @@ public:
     static std::unique_ptr<Node> instantiate(const SceneDescription& description, const std::string& file);
     // The timeline object of `file`. Never null: a bad file gives a timeline without animations.
     static std::unique_ptr<Timeline> loadTimeline(std::string_view file);
+    // While set, a file whose new text is malformed loads as it last was read well (the player's --watch,
+    // where files are edited while the game runs); the file's error is then the watcher's to say.
+    static void setKeepLastGood(bool keep);
 
     // The node at `path` below `from`: segments joined by '/', each searched breadth-first below the
     // previous match (the shallowest wins, then the first in child order); a segment may also name a

@@ -1,13 +1,16 @@
-// lumora-assets-gen SOURCE OUT CACHE [--jobs N] [--font FILE]
+// lumora-assets-gen SOURCE OUT CACHE [--jobs N] [--font FILE] [--watch]
 //
 // Builds the placeholder asset pack in OUT from the hand-written sources in SOURCE (assets/): the list of
 // pictures and sounds (pack.json), the scene descriptions (scenes/*.json, written out under their ".csb"
 // names, each picture they show drawn at its node's size with the node's name on it) and the text files
 // copied as they are (files/: particle definitions and their textures' pictures). Every output remembers
 // the recipe it was made from (in CACHE), so a rebuild only makes what changed. Work runs in parallel.
+// With --watch it stays, makes the pack again each time a source is saved (inotify) and prints "made FILE"
+// for each file it made, until it is stopped or the process that started it ends.
 #include "Picture.h"
 #include "Sound.h"
 
+#include "desktop/FolderWatcher.h"
 #include "scene/ParticleFile.h"
 #include "scene/SceneFile.h"
 
@@ -27,6 +30,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -315,27 +320,13 @@ struct Pack {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> positional;
-    unsigned jobsWanted = std::max(2u, std::thread::hardware_concurrency());
-    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--jobs" && i + 1 < argc)
-            jobsWanted = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
-        else if (a == "--font" && i + 1 < argc)
-            font = argv[++i];
-        else
-            positional.push_back(a);
-    }
-    if (positional.size() != 3) {
-        std::fprintf(stderr, "usage: lumora-assets-gen SOURCE OUT CACHE [--jobs N] [--font FILE]\n");
-        return 2;
-    }
+// Makes the pack once; 0 when every file is made or up to date. `made` hears each file made.
+static int generate(const fs::path& source, const fs::path& out, const fs::path& cache,
+                    const std::string& font, unsigned jobsWanted,
+                    const std::function<void(const std::string&)>& made) {
     Pack pack;
-    pack.source = positional[0];
+    pack.source = source;
     pack.font = font;
-    fs::path out = positional[1], cache = positional[2];
     pack.readList();
     pack.readSources();
     pack.pictureJobs();
@@ -344,7 +335,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumora-assets-gen: %s\n", e.c_str());
         return 1;
     }
-
     // Outputs named twice would race; the first declaration wins.
     std::vector<Job> jobs;
     std::map<std::string, bool> seen;
@@ -355,7 +345,7 @@ int main(int argc, char** argv) {
         }
 
     std::atomic<size_t> next{0};
-    std::atomic<int> made{0}, failed{0};
+    std::atomic<int> madeCount{0}, failed{0};
     std::mutex printing;
     auto worker = [&] {
         for (size_t i; (i = next++) < jobs.size();) {
@@ -371,7 +361,11 @@ int main(int argc, char** argv) {
             std::string note;
             if (j.make(temp, error, note) && (fs::rename(temp, target, ec), !ec) &&
                 writeText(key.string(), recipe, error)) {
-                ++made;
+                ++madeCount;
+                if (made) {
+                    std::lock_guard lock(printing);
+                    made(j.output);
+                }
                 if (!note.empty()) {
                     std::lock_guard lock(printing);
                     std::fprintf(stderr, "lumora-assets-gen: %s: %s\n", j.output.c_str(), note.c_str());
@@ -391,6 +385,52 @@ int main(int argc, char** argv) {
     for (auto& t : threads)
         t.join();
     std::printf("lumora-assets-gen: %zu files in the pack, %d made, %zu up to date\n", jobs.size(),
-                made.load(), jobs.size() - made - failed);
+                madeCount.load(), jobs.size() - madeCount - failed);
     return failed ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> positional;
+    unsigned jobsWanted = std::max(2u, std::thread::hardware_concurrency());
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    bool watch = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--jobs" && i + 1 < argc)
+            jobsWanted = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        else if (a == "--font" && i + 1 < argc)
+            font = argv[++i];
+        else if (a == "--watch")
+            watch = true;
+        else
+            positional.push_back(a);
+    }
+    if (positional.size() != 3) {
+        std::fprintf(stderr,
+                     "usage: lumora-assets-gen SOURCE OUT CACHE [--jobs N] [--font FILE] [--watch]\n");
+        return 2;
+    }
+    const fs::path source = positional[0], out = positional[1], cache = positional[2];
+    if (!watch) return generate(source, out, cache, font, jobsWanted, nullptr);
+
+    std::string error;
+    auto sources = rt::FolderWatcher::create(source.string(), error);
+    if (!sources) {
+        std::fprintf(stderr, "lumora-assets-gen: --watch: %s\n", error.c_str());
+        return 2;
+    }
+    auto made = [](const std::string& file) { std::printf("made %s\n", file.c_str()); };
+    generate(source, out, cache, font, jobsWanted, made);
+    std::fflush(stdout);
+    const pid_t parent = getppid();
+    while (getppid() == parent) {
+        if (!sources->wait(500) || sources->changes().empty()) continue;
+        // An editor's save is often several writes: the pack is made once they have settled.
+        while (sources->wait(100))
+            sources->changes();
+        generate(source, out, cache, font, jobsWanted, made);
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include "desktop/FolderWatcher.h"
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -61,6 +62,11 @@ void FolderWatcher::watchTree(const std::string& relative) {
     for (const auto& entry : std::filesystem::directory_iterator(root, ec))
         if (entry.is_directory(ec) && !isWorkFile(entry.path().filename().string()))
             watchTree(joined(relative, entry.path().filename().string()));
+}
+
+bool FolderWatcher::wait(int milliseconds) {
+    pollfd p{.fd = fd_, .events = POLLIN, .revents = 0};
+    return poll(&p, 1, milliseconds) > 0;
 }
 
 std::vector<std::string> FolderWatcher::changes() {

@@ -23,6 +23,8 @@ public:
     // The files changed since the last call, relative to the folder ("cake/flour.png"), each once, in the
     // order they changed; never blocks.
     std::vector<std::string> changes();
+    // Blocks until something happens in the folder or `milliseconds` pass; true when something did.
+    bool wait(int milliseconds);
 
 private:
     FolderWatcher(int fd, std::string folder);

@@ -74,6 +74,23 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& path) {
     return c;
 }
 
+bool SdlMixerAudio::reload(const std::string& path, std::string& error) {
+    auto it = chunks_.find(path);
+    if (it == chunks_.end()) return true; // not decoded yet: the next play reads the new file
+    Mix_Chunk* fresh = mix_.Mix_LoadWAV(path.c_str());
+    if (!fresh) {
+        error = std::string("cannot be decoded (") + sdl_.SDL_GetError() + ")";
+        return false;
+    }
+    if (Mix_Chunk* old = it->second) {
+        // A chunk may be freed only once no channel plays it: the effects playing now stop.
+        stopAllEffects();
+        mix_.Mix_FreeChunk(old);
+    }
+    it->second = fresh;
+    return true;
+}
+
 void SdlMixerAudio::playEffect(unsigned id, const std::string& path, bool loop, float, float pan,
                                float gain) {
     Mix_Chunk* c = chunk(path);

@@ -32,6 +32,8 @@ public:
     void pause() override;
     void resume() override;
 
+    bool reload(const std::string& path, std::string& error) override;
+
 private:
     SdlMixerAudio(const SdlApi& sdl, const MixerApi& mix) : sdl_(sdl), mix_(mix) {}
     Mix_Chunk* chunk(const std::string& path);
