@@ -26,8 +26,7 @@ namespace {
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n"
-    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch] [--window-size WxH]
-";
+    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch] [--window-size WxH]\n";
 
 struct Options {
     PlayerConfig config;
