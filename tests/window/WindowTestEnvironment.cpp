@@ -13,9 +13,3 @@ const bool kEnvironment = [] {
 }();
 
 } // namespace
-
-// Under LeakSanitizer: what the window's system libraries keep until the process ends (SDL's D-Bus
-// connection) is not ours. Our own code is never listed here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
