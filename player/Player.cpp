@@ -65,9 +65,11 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     rt::TextureCache::instance().removeAllTextures();
 
     attachPlatform();
-    director.setFrameRenderer([this](rt::Scene* running, rt::Scene* outgoing) {
+    rt::Renderer::instance().setDamageCheck(config_.checkDamageEvery > 0);
+    director.setFrameRenderer([this, frame = int64_t{0}](rt::Scene* running, rt::Scene* outgoing) mutable {
         rt::Renderer& renderer = rt::Renderer::instance();
-        if ((!replaying_ && (window_ || !config_.drawOnDemand)) || renderer.hasPendingCapture())
+        bool checked = config_.checkDamageEvery > 0 && ++frame % config_.checkDamageEvery == 0;
+        if ((!replaying_ && (window_ || !config_.drawOnDemand || checked)) || renderer.hasPendingCapture())
             renderer.drawFrame(running, outgoing);
     });
 
@@ -94,6 +96,7 @@ Player::~Player() {
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
+    rt::Renderer::instance().setDamageCheck(false);
     rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
     rt::Renderer::instance().dropPendingCaptures();     // a photo asked for in this run is not the next's
     rt::AudioEngine::instance().resume();               // the next run starts in the foreground

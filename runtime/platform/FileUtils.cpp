@@ -107,8 +107,9 @@ int FileUtils::removeStaleTemporaryFiles(const std::string& folder) {
     return removed;
 }
 
-std::string FileUtils::writeFileAtomically(const std::string& fullPath, std::string_view bytes) {
-    const std::string temp = temporaryPathFor(fullPath);
+std::string FileUtils::writeFileAtomically(const std::string& fullPath, std::string_view bytes,
+                                           const std::string& temporaryPath) {
+    const std::string temp = temporaryPath.empty() ? temporaryPathFor(fullPath) : temporaryPath;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     for (size_t done = 0; ok && done < bytes.size();) {

@@ -32,8 +32,10 @@ public:
     // Writes `bytes` to `fullPath` so that a crash, a kill or a full disk at any moment leaves either the old
     // file or the whole new one, never a cut one: into a temporary file beside it (temporaryPathFor), flushed
     // to the disk, then renamed over it. Empty when done; otherwise why not (the temporary file is then
-    // removed). Any thread.
-    static std::string writeFileAtomically(const std::string& fullPath, std::string_view bytes);
+    // removed). `temporaryPath`: the temporary file's name, for a file with one writer whose next write
+    // replaces a temporary file a kill left (empty: a fresh temporaryPathFor). Any thread.
+    static std::string writeFileAtomically(const std::string& fullPath, std::string_view bytes,
+                                           const std::string& temporaryPath = {});
     // A fresh name for a temporary file beside `fullPath`, "<fullPath>.part<digits>", unique among the
     // processes and threads that write there at the same time. Any thread.
     static std::string temporaryPathFor(const std::string& fullPath);

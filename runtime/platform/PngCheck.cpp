@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace rt {
@@ -45,7 +46,6 @@ bool decodeWholeFile(std::FILE* file, const PngLimits& limits, PngErrorText& err
     if (!info) png_error(png, "libpng could not start");
     png_init_io(png, file);
     png_set_sig_bytes(png, sizeof signature);
-    png_set_user_limits(png, limits.maxWidth, limits.maxHeight);
     png_read_info(png, info);
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -61,7 +61,26 @@ bool decodeWholeFile(std::FILE* file, const PngLimits& limits, PngErrorText& err
     return true;
 }
 
+// The size in the file's header; false when it has none.
+bool headerSize(const std::string& path, int64_t& width, int64_t& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    width = image.width;
+    height = image.height;
+    png_image_free(&image);
+    return true;
+}
+
 } // namespace
+
+std::string pictureSizeProblem(int64_t width, int64_t height, int maxSide) {
+    if (width <= 0 || height <= 0) return "a picture without pixels";
+    if (width <= maxSide && height <= maxSide) return {};
+    return "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
+           std::to_string(maxSide) + " a side";
+}
 
 std::string checkPngFile(const std::string& path, const PngLimits& limits) {
     std::error_code ec;
@@ -69,6 +88,10 @@ std::string checkPngFile(const std::string& path, const PngLimits& limits) {
     if (ec) return "cannot read " + path;
     if (size > limits.maxFileBytes)
         return "file of " + std::to_string(size) + " bytes, more than " + std::to_string(limits.maxFileBytes);
+    int64_t width = 0, height = 0;
+    if (headerSize(path, width, height))
+        if (std::string problem = pictureSizeProblem(width, height, limits.maxSide); !problem.empty())
+            return problem;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return "cannot read " + path;
     PngErrorText error;

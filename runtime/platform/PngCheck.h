@@ -9,13 +9,22 @@
 
 namespace rt {
 
+// The largest picture side the game loads, whatever the renderer could take: a picture's pixels are decoded
+// whole into memory, and a phone has little of it.
+constexpr int kMaxPictureSide = 4096;
+
+// Why a picture of `width` x `height` pixels is refused before it is decoded, in words for the log; empty
+// when it is not. `maxSide`: the smaller of kMaxPictureSide and the renderer's texture limit. The one rule of
+// the texture cache, the downloader and the pack checker.
+std::string pictureSizeProblem(int64_t width, int64_t height, int maxSide = kMaxPictureSide);
+
 struct PngLimits {
     size_t maxFileBytes = 8 * 1024 * 1024;
-    uint32_t maxWidth = 4096;
-    uint32_t maxHeight = 4096;
+    int maxSide = kMaxPictureSide;
 };
 
-// Empty when `path` holds a PNG within the limits; otherwise what is wrong with it.
+// Empty when `path` holds a PNG within the limits (its size by pictureSizeProblem, read from its header
+// before anything is decoded); otherwise what is wrong with it.
 std::string checkPngFile(const std::string& path, const PngLimits& limits = {});
 
 } // namespace rt

@@ -149,7 +149,10 @@ bool Settings::flush() {
     if (!dirty_ || path_.empty()) return true;
     std::optional<std::string> serialized = serialize(values_);
     if (!serialized) return writeFailed("a key or value cannot be stored");
-    if (std::string error = FileUtils::writeFileAtomically(path_, *serialized); !error.empty())
+    // The store is its file's one writer: its temporary file keeps one name, which the next flush writes
+    // over.
+    if (std::string error = FileUtils::writeFileAtomically(path_, *serialized, path_ + ".tmp");
+        !error.empty())
         return writeFailed(error.c_str());
     dirty_ = false;
     if (writeFailing_) log("%s: settings written again", path_.c_str());

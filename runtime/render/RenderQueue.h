@@ -83,6 +83,8 @@ public:
     void setColorMask(bool red, bool green, bool blue, bool alpha);
 
     bool empty() const { return commands_.empty(); }
+    // How many commands are queued; what is queued after a barrier comes at least this far in the order.
+    size_t size() const { return commands_.size(); }
     void clear();
 
     // --- For the renderer

@@ -2,29 +2,43 @@
 
 #include "core/Log.h"
 #include "platform/FileUtils.h"
+#include "platform/PngCheck.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "render/Serial.h"
 
 #include <jansson.h>
+
+#include <algorithm>
 
 namespace rt {
 
 Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
-      size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
-      png_(std::move(png)) {}
+      size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()), width_(width),
+      height_(height), png_(std::move(png)) {}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), width_(width),
-      height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()),
+      width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+
+namespace {
+
+// The largest side a picture may have here: the fixed cap, and the GL context's limit once there is one.
+int pictureSideLimit() {
+    int gl = Renderer::instance().maxTextureSide();
+    return gl > 0 ? std::min(gl, kMaxPictureSide) : kMaxPictureSide;
+}
+
+} // namespace
 
 void Texture::decode() {
     if (decoded_) return;
     decoded_ = true;
     Image image;
-    std::string why;
-    bool ok = decodePng(png_, image, why);
+    std::string why = pictureSizeProblem(width_, height_, pictureSideLimit()); // a context made since loading
+    bool ok = why.empty() && decodePng(png_, image, why);
     png_ = {};
     if (!ok) {
         log("%s: picture cannot be decoded as PNG (%s); nothing is drawn in its place", file.c_str(),
@@ -48,7 +62,7 @@ Texture::~Texture() {
 }
 
 Texture::Texture(std::string file_, std::shared_ptr<Texture> page, Rect pixels, bool opaque)
-    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size),
+    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size), serial(newRenderSerial()),
       width_(static_cast<int>(pixels.size.width)), height_(static_cast<int>(pixels.size.height)),
       opaque_(opaque), page_(std::move(page)), origin_(pixels.origin) {}
 
@@ -108,6 +122,7 @@ bool Texture::replace(std::string png, std::string& error) {
     if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
     name_ = 0;
     nearest_ = false;
+    ++revision_;
     return true;
 }
 
@@ -174,11 +189,18 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
     std::string path = FileUtils::instance().fullPathForFilename(file);
     std::optional<std::string> png = path.empty() ? std::nullopt : FileUtils::readFile(path);
     int width = 0, height = 0;
-    std::string why = png ? "" : "cannot be read";
-    if (path.empty() || !png || !readPngSize(*png, width, height, why)) {
+    std::string why;
+    if (path.empty())
+        why = "not found";
+    else if (!png)
+        why = "cannot be read";
+    else if (!readPngSize(*png, width, height, why))
+        why = "cannot be decoded as PNG (" + why + ")";
+    else if (std::string problem = pictureSizeProblem(width, height, pictureSideLimit()); !problem.empty())
+        why = "refused before decoding: " + problem; // its pixels would not fit a phone's memory
+    if (!why.empty()) {
         if (!reportedMissing_[file])
-            log("%s: picture %s; nothing is drawn in its place", file.c_str(),
-                path.empty() ? "not found" : ("cannot be decoded as PNG (" + why + ")").c_str());
+            log("%s: picture %s; nothing is drawn in its place", file.c_str(), why.c_str());
         reportedMissing_[file] = true;
         return nullptr;
     }

@@ -16,6 +16,7 @@ std::unique_ptr<Sprite> Sprite::create(std::string_view view) {
     const std::string file(view);
     auto sprite = createWithTexture(TextureCache::instance().get(file));
     sprite->file_ = file;
+    if (!sprite->texture_) sprite->setContentSize({kMissingPictureSide, kMissingPictureSide});
     return sprite;
 }
 
@@ -39,7 +40,10 @@ void Sprite::showPicture(std::string_view view) {
     const std::string file(view);
     file_ = file;
     texture_ = TextureCache::instance().get(file);
-    setTextureRect(texture_ ? Rect{{0, 0}, texture_->size} : Rect{});
+    if (texture_)
+        setTextureRect({{0, 0}, texture_->size});
+    else
+        textureRect_ = {}; // the content size stays: a missing picture must not change what can be touched
 }
 
 void Sprite::setTextureRect(Rect rect) {

@@ -1,4 +1,6 @@
-// A picture node. Its content size is the picture's (or the texture rectangle's) size. Drawn as one
+// A picture node. Its content size is the picture's (or the texture rectangle's) size; a picture that is
+// missing or refused leaves the content size as it was (the scene file's declared size, or the previous
+// picture's; a square for a sprite made from it), so that what could be touched still can be. Drawn as one
 // textured quad tinted by its displayed colour and opacity, with its shader program and blend mode.
 #pragma once
 
@@ -18,13 +20,18 @@ class Sprite : public Node {
 public:
     Sprite();
     ~Sprite() override;
-    // A sprite showing `file`; a missing picture gives an empty sprite (logged once by the texture cache).
+    // The size of a sprite made from a picture that is missing or refused: a square that can still be
+    // touched.
+    static constexpr float kMissingPictureSide = 40;
+    // A sprite showing `file`; a missing picture (logged once by the texture cache) gives a sprite that draws
+    // nothing, kMissingPictureSide points a side.
     static std::unique_ptr<Sprite> create(std::string_view file);
     static std::unique_ptr<Sprite> create() { return std::make_unique<Sprite>(); }
     // A sprite showing an already loaded texture (null: an empty sprite).
     static std::unique_ptr<Sprite> createWithTexture(std::shared_ptr<Texture> texture);
 
-    // Replaces the picture; the content size follows it. Traced as `picture` once the sprite is running.
+    // Replaces the picture; the content size follows it (unless it is missing). Traced as `picture` once the
+    // sprite is running.
     void setTexture(std::string_view file);
     // The same without the trace event: for pictures that the content itself changes (timelines).
     void showPicture(std::string_view file);

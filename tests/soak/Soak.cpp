@@ -1,5 +1,6 @@
 // lumora-soak exit|kill --player PATH --work DIR [--runs N] [--jobs N] [--seconds S] [--realtime]
 //                       [--server answers|stalls|stalls-pictures] [--exit-within S] [--script FILE]
+// lumora-soak damaged-pack --pack DIR --work DIR --damage empty|flipped
 #include "soak/Soak.h"
 
 #include <cstdio>
@@ -11,7 +12,8 @@ namespace {
 
 const char* const kUsage =
     "usage: lumora-soak exit|kill --player PATH --work DIR [--runs N] [--jobs N] [--seconds S] [--realtime]\n"
-    "                   [--server answers|stalls|stalls-pictures] [--exit-within S] [--script FILE]\n";
+    "                   [--server answers|stalls|stalls-pictures] [--exit-within S] [--script FILE]\n"
+    "       lumora-soak damaged-pack --pack DIR --work DIR --damage empty|flipped\n";
 
 bool parse(int argc, char** argv, soak::Options& o) {
     for (int i = 2; i < argc; ++i) {
@@ -35,10 +37,14 @@ bool parse(int argc, char** argv, soak::Options& o) {
             o.exitSeconds = std::atof(argv[++i]);
         else if (arg == "--script" && hasValue)
             o.script = argv[++i];
+        else if (arg == "--pack" && hasValue)
+            o.pack = argv[++i];
+        else if (arg == "--damage" && hasValue)
+            o.damage = argv[++i];
         else
             return false;
     }
-    return !o.player.empty() && !o.work.empty() && o.runs > 0;
+    return !o.work.empty() && o.runs > 0;
 }
 
 } // namespace
@@ -46,6 +52,13 @@ bool parse(int argc, char** argv, soak::Options& o) {
 int main(int argc, char** argv) {
     soak::Options options;
     if (argc < 2 || !parse(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "damaged-pack") == 0 && !options.pack.empty() &&
+        (options.damage == "empty" || options.damage == "flipped"))
+        return soak::damagedPack(options);
+    if (options.player.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }

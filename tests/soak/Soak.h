@@ -19,10 +19,14 @@ struct Options {
     double exitSeconds = 0.5; // exit: the longest allowed time from the last frame to the end
     int deadlineSeconds = 60; // a run still going after this is hung
     std::string script;       // kill: the photo session each run plays
+    std::string pack;         // damaged-pack: the pack to copy (into `work`)
+    std::string damage;       // damaged-pack: "empty" or "flipped"
 };
 
 // Both return 0 when every run was clean, and print one summary line.
 int exitSoak(const Options& options);
 int killSoak(const Options& options);
+// Not a soak: the copy of a pack with every picture damaged, for the playthroughs on it. 0 when made.
+int damagedPack(const Options& options);
 
 } // namespace soak

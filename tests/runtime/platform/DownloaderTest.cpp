@@ -101,7 +101,12 @@ TEST_F(DownloaderTest, AFileReplacesTheOldOneOnlyWhenCompleteAndValid) {
         {"an empty body", {.body = ""}, "pic.png", {}, false, "PNG"},
         {"damaged picture data", {.body = corruptedPng()}, "pic.png", {}, false, "PNG"},
         {"larger than the cap", {.body = png}, "pic.png", {.maxFileBytes = 100}, false, "larger than 100"},
-        {"wider than allowed", {.body = makePng(300, 2)}, "pic.png", {.maxWidth = 256}, false, "PNG"},
+        {"wider than allowed",
+         {.body = makePng(300, 2)},
+         "pic.png",
+         {.maxSide = 256},
+         false,
+         "more than 256 a side"},
     };
     int index = 0;
     for (const FileCase& c : cases) {

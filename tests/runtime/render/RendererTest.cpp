@@ -1,9 +1,11 @@
 // The renderer on real GL (offscreen): where sprites land, their colour, batching and order, capture.
 #include "support/RenderFixture.h"
+#include "support/TestSupport.h"
 
 #include "action/Actions.h"
 #include "core/Trace.h"
 #include "platform/Director.h"
+#include "platform/PngCheck.h"
 #include "render/Image.h"
 #include "render/RenderQueue.h"
 #include "render/Renderer.h"
@@ -15,7 +17,10 @@
 #include "scene/Sprite.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <png.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -203,6 +208,7 @@ TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
     add(b, 100, 1);
     add(a, 110);
     add(a, 300);
+    rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
     EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 2);
     EXPECT_TRUE(near(pixel(105, 300), kGreen));
@@ -212,6 +218,7 @@ TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
     add(a, 100);
     add(a, 300)->setBlendFunc(rt::BlendFunc::kAdditive);
     add(a, 500);
+    rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
     EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
 }
@@ -577,4 +584,95 @@ TEST_F(RendererTest, APictureDrawsWhatItsFileHeldWhenLoadedAndABrokenOneIsToldWh
     EXPECT_TRUE(near(pixel(300, 100), kBlack));
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("/cut.png: picture cannot be decoded as PNG ("), std::string::npos) << logs[0];
+}
+
+namespace {
+
+// A valid PNG of `width` x `height` black pixels (one bit each, so even a huge one is quick to write).
+void writeBlackPng(const std::string& path, uint32_t width, uint32_t height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row((width + 7) / 8, 0);
+    for (uint32_t y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+uint32_t crc32Of(const uint8_t* bytes, size_t size) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header (with a correct checksum) claims 65535 x 65535 pixels: its data cannot match.
+void writeLyingPng(const std::string& path) {
+    writeBlackPng(path, 8, 8);
+    std::string bytes = testing_support::readText(path);
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    for (int at : {16, 20}) // width, height: big-endian, after the signature and the chunk's length and type
+        p[at] = 0, p[at + 1] = 0, p[at + 2] = 0xff, p[at + 3] = 0xff;
+    uint32_t crc = crc32Of(p + 12, 17); // the chunk type and its 13 bytes of data
+    for (int i = 0; i < 4; ++i)
+        p[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// A picture larger than 4096 a side is refused from its header, before its pixels take any memory, with one
+// line naming it, and is a missing picture: the sprite that was to show it keeps its size, so what could be
+// touched still can be. The pack checker refuses it in the same words.
+TEST_F(RendererTest, APictureTooLargeForAPhoneIsRefusedBeforeDecodingAndChangesNoSize) {
+    const std::string huge = dir_ + "/huge.png", lying = dir_ + "/lying.png";
+    writeBlackPng(huge, 20000, 20000);
+    writeLyingPng(lying);
+    std::vector<std::string> logs;
+    int observer = rt::trace().addObserver([&](const rt::TraceEvent& e) {
+        if (e.ev == "log") logs.push_back(e.text("text"));
+    });
+    rt::Sprite* sprite =
+        root()->addChild(rt::Sprite::create(test::writeSolidPicture(dir_, "small.png", 30, 20, kRed)));
+    sprite->setPosition(100, 100);
+    const long peak = peakKilobytes();
+    for (int i = 0; i < 2; ++i) {
+        sprite->setTexture(huge);
+        drawFrame();
+        EXPECT_EQ(sprite->getContentSize(), rt::Size(30, 20)) << "the size of the picture before";
+        sprite->setTexture(lying);
+        drawFrame();
+        EXPECT_EQ(sprite->getContentSize(), rt::Size(30, 20));
+    }
+    EXPECT_LT(peakKilobytes() - peak, 20 * 1024) << "not decoded: 20000 x 20000 pixels would be 1.6 GB";
+    auto made = rt::Sprite::create(lying);
+    EXPECT_LT(made->getContentSize().width, 1000) << "never the size its header claims";
+    rt::trace().removeObserver(observer);
+
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(
+        logs[0].find("/huge.png: picture refused before decoding: a picture of 20000 x 20000 pixels, more "
+                     "than 4096 a side"),
+        std::string::npos)
+        << logs[0];
+    EXPECT_NE(logs[1].find("/lying.png: picture refused before decoding: a picture of 65535 x 65535 pixels"),
+              std::string::npos)
+        << logs[1];
+    EXPECT_EQ(rt::checkPngFile(huge), "a picture of 20000 x 20000 pixels, more than 4096 a side");
+    EXPECT_TRUE(near(pixel(100, 100), kBlack)) << "nothing is drawn in its place";
 }
