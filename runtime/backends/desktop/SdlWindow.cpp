@@ -98,14 +98,16 @@ void SdlWindow::findCopySubBuffer() {
 }
 
 void SdlWindow::present() {
-    if (!glx_.copySubBuffer) return sdl_.SDL_GL_SwapWindow(window_);
-    Size d = drawableSize();
+    const Size d = drawableSize();
+    const bool resized = !(d == presented_);
+    presented_ = d;
+    if (!glx_.copySubBuffer || resized) return sdl_.SDL_GL_SwapWindow(window_);
     glx_.copySubBuffer(glx_.display, glx_.drawable, 0, 0, static_cast<int>(d.width),
                        static_cast<int>(d.height));
 }
 
 void SdlWindow::presentRects(const std::vector<PixelRect>& rects) {
-    if (!glx_.copySubBuffer) return present();
+    if (!glx_.copySubBuffer || !(drawableSize() == presented_)) return present();
     for (const PixelRect& r : rects)
         glx_.copySubBuffer(glx_.display, glx_.drawable, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }

@@ -64,6 +64,9 @@ private:
         void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width,
                               int height) = nullptr;
     } glx_;
+    // The drawable's size at the last present: a copy from a back buffer that has not yet followed a resize
+    // would reach past it (an X error ends the process), so the first present at a new size swaps.
+    Size presented_;
     void findCopySubBuffer();
 };
 
