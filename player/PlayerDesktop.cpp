@@ -11,7 +11,7 @@
 #include "desktop/EglOffscreenContext.h"
 #include "desktop/SdlMixerAudio.h"
 #include "desktop/SdlWindow.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/HostChannel.h"
 #include "render/Renderer.h"
 

@@ -7,7 +7,7 @@
 // Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame.
 #include "Player.h"
 #include "ProcessStats.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Renderer.h"
 
 #include <cstdio>

@@ -87,8 +87,7 @@ public:
     size_t size() const { return commands_.size(); }
     void clear();
 
-    // --- For the renderer
-    // -----------------------------------------------------------------------------------
+    // --- For the renderer ----------------------------------------------------------------------------------
     enum class Kind : uint8_t { Quads, Triangles, Custom, Barrier };
     struct Command {
         Kind kind;

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "render/FrameDamage.h"
 #include "render/GL.h"

@@ -1,6 +1,6 @@
 #include "scene/Scene.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #include "window/WindowRun.h"
 
 #include "audio/AudioEngine.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 
 #include <SDL_mixer.h>

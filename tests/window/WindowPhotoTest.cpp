@@ -2,7 +2,7 @@
 // the width and half the height of the design area (which the window shows stretched), in its middle.
 #include "window/WindowRun.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "render/Image.h"
 

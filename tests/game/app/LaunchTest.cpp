@@ -1,7 +1,7 @@
 #include "support/GameHarness.h"
 
 #include "audio/AudioEngine.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 

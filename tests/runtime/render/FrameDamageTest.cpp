@@ -2,7 +2,7 @@
 // change draws nothing, and that the frame drawn where damaged equals the whole frame drawn again.
 #include "support/RenderFixture.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/FrameDamage.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"

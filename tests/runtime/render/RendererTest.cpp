@@ -4,7 +4,7 @@
 
 #include "action/Actions.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/PngCheck.h"
 #include "render/Image.h"
 #include "render/RenderQueue.h"
