@@ -151,8 +151,9 @@ TEST_F(PhotoFlowTest, ACaptureUnderABannerShowsTheWholeSceneAndSqueezesAgainAfte
     rt::Image image;
     std::string error;
     ASSERT_TRUE(rt::readPng(photoFile(), image, error)) << error;
-    // The red band along the top edge and the blue one along the bottom are both in the picture.
-    for (int x : {100, 480, 900}) {
+    // The red band along the top edge and the blue one along the bottom are both in the picture (beside the
+    // frame's label, in the middle of its bottom edge).
+    for (int x : {100, 300, 900}) {
         EXPECT_EQ(at(image, x, 600), (rt::Color4B{255, 0, 0, 255})) << x;
         EXPECT_EQ(at(image, x, 40), (rt::Color4B{0, 0, 255, 255})) << x;
     }
