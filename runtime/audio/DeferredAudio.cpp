@@ -48,4 +48,9 @@ void DeferredAudio::stopAllEffects() {
     if (real_) real_->stopAllEffects();
 }
 
+bool DeferredAudio::reload(const std::string& path, std::string& error) {
+    // Before the backend arrives nothing is decoded: it will read the new file.
+    return !real_ || real_->reload(path, error);
+}
+
 } // namespace rt

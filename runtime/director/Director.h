@@ -107,6 +107,8 @@ public:
 private:
     Director();
     void finishTransition();
+    // `scene` enters now; `outgoing` is shown fading out over the first half of `fadeSeconds`.
+    void enterThroughFade(std::unique_ptr<Scene> outgoing, std::unique_ptr<Scene> scene, double fadeSeconds);
 
     Size design_{960, 640};
     Size frame_{960, 640};
