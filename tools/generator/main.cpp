@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look or sound of generated files changes, so caches are refreshed.
-constexpr const char* kRecipeVersion = "9";
+constexpr const char* kRecipeVersion = "10";
 
 struct Job {
     std::string output; // pack-relative
