@@ -19,6 +19,9 @@ TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
             rt::log("promotion server '' is not an http or https URL; keeping nothing");
             rt::log("script line 4: warning: no trace event is of kind 'nap'; this waits for nothing");
             rt::log("touch is working");
+            // Host messages that are not JSON, however each is worded, are one problem.
+            rt::log("error: on line 1: '[' or '{' expected near 'x'");
+            rt::log("error: on line 3: end of file expected near 'y'");
         }
     }
     EXPECT_EQ(
@@ -30,5 +33,7 @@ TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
         "   0.000 s  problem audio: no audio device (no driver); sounds are silent\n"
         "   0.000 s  problem promotion server '' is not an http or https URL; keeping nothing\n"
         "   0.000 s  problem script line 4: warning: no trace event is of kind 'nap'; this waits for "
-        "nothing\n");
+        "nothing\n"
+        "   0.000 s  problem a host message that is not JSON was dropped (error: on line 1: '[' or '{' "
+        "expected near 'x'); any later ones are dropped unsaid\n");
 }
