@@ -2,8 +2,8 @@
 #include "FrameBudget.h"
 
 #include "action/Actions.h"
+#include "director/Director.h"
 #include "input/EventDispatcher.h"
-#include "platform/Director.h"
 #include "scene/Scene.h"
 
 #include <memory>

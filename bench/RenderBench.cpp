@@ -3,7 +3,7 @@
 #include "FrameBudget.h"
 #include "Player.h"
 #include "base/PixelCollision.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -72,8 +72,9 @@ void FrameOf300Sprites(benchmark::State& state) {
     }
     std::vector<rt::Sprite*> sprites;
     for (int t = 0; t < 20; ++t) {
-        std::string file = picture(stage.dir, "t" + std::to_string(t) + ".png", 64, 64, uint8_t(t * 12),
-                                   uint8_t(255 - t * 12), 128, false);
+        // Appended rather than added to a literal: gcc 12 at -O3 warns falsely of an overlapping copy there.
+        std::string file = picture(stage.dir, std::string("t").append(std::to_string(t)).append(".png"), 64,
+                                   64, uint8_t(t * 12), uint8_t(255 - t * 12), 128, false);
         for (int k = 0; k < 15; ++k) {
             auto s = rt::Sprite::create(file);
             int i = t * 15 + k;
@@ -113,8 +114,8 @@ void FrameOf300SpritesFinished(benchmark::State& state) {
         return;
     }
     for (int t = 0; t < 20; ++t) {
-        std::string file =
-            picture(stage.dir, "t" + std::to_string(t) + ".png", 64, 64, uint8_t(t * 12), 80, 128, false);
+        std::string file = picture(stage.dir, std::string("t").append(std::to_string(t)).append(".png"), 64,
+                                   64, uint8_t(t * 12), 80, 128, false);
         for (int k = 0; k < 15; ++k) {
             auto s = rt::Sprite::create(file);
             int i = t * 15 + k;

@@ -60,8 +60,9 @@ struct BenchPack {
     fs::path dir = fs::temp_directory_path() / "lumora-bench-pack";
     BenchPack() {
         fs::create_directories(dir / "bench");
+        // Appended rather than added to a literal: gcc 12 at -O3 warns falsely of an overlapping copy.
         for (int i = 0; i < 10; ++i)
-            writeTinyPng(dir / "bench" / ("p" + std::to_string(i) + ".png"));
+            writeTinyPng(dir / "bench" / std::string("p").append(std::to_string(i)).append(".png"));
         std::ofstream(dir / "big.csb") << bigSceneFile();
     }
     ~BenchPack() { fs::remove_all(dir); }

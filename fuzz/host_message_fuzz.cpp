@@ -2,7 +2,7 @@
 // banner reply and the conversion of any parameters into game objects.
 #include "base/loadBanner.h"
 #include "bridge/NDKHelper.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 
 #include <cstddef>

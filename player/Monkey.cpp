@@ -5,7 +5,7 @@
 #include "app/SceneRegistry.h"
 #include "core/Trace.h"
 #include "demos/DemoScenes.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "demos/DemoScenes.h"
+#include "director/Director.h"
 #include "input/EventDispatcher.h"
 #include "platform/Application.h"
-#include "platform/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 #include "platform/HttpClient.h"
@@ -64,9 +64,11 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     rt::TextureCache::instance().removeAllTextures();
 
     attachPlatform();
-    director.setFrameRenderer([this](rt::Scene* running, rt::Scene* outgoing) {
+    rt::Renderer::instance().setDamageCheck(config_.checkDamageEvery > 0);
+    director.setFrameRenderer([this, frame = int64_t{0}](rt::Scene* running, rt::Scene* outgoing) mutable {
         rt::Renderer& renderer = rt::Renderer::instance();
-        if ((!replaying_ && (window_ || !config_.drawOnDemand)) || renderer.hasPendingCapture())
+        bool checked = config_.checkDamageEvery > 0 && ++frame % config_.checkDamageEvery == 0;
+        if ((!replaying_ && (window_ || !config_.drawOnDemand || checked)) || renderer.hasPendingCapture())
             renderer.drawFrame(running, outgoing);
     });
 
@@ -93,6 +95,7 @@ Player::~Player() {
     rt::Settings::instance().flush();
     rt::HostChannel::instance().setTransport(nullptr);
     rt::Renderer::instance().setOverlay(nullptr);
+    rt::Renderer::instance().setDamageCheck(false);
     rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
     rt::Renderer::instance().dropPendingCaptures();     // a photo asked for in this run is not the next's
     rt::Director::instance().setExitHandler(nullptr);

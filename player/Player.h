@@ -32,6 +32,9 @@ struct PlayerConfig {
     // --realtime: headless frames paced to the wall clock as in the window, so that a real server's answers
     // arrive at the game time they would on a device.
     bool realtime = false;
+    // --check-damage N: headless, every Nth frame is drawn too, and each frame drawn only where it changed
+    // is compared with the whole frame drawn again (rt::Renderer::setDamageCheck); 0: off.
+    int checkDamageEvery = 0;
 };
 
 class Player {

@@ -4,11 +4,14 @@
 
 #include "SimulatedHost.h"
 #include "audio/AudioEngine.h"
+#include "audio/DeferredAudio.h"
 #include "core/Log.h"
+#include "core/MainThreadQueue.h"
+#include "core/WorkerThreads.h"
 #include "desktop/EglOffscreenContext.h"
 #include "desktop/SdlMixerAudio.h"
 #include "desktop/SdlWindow.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/HostChannel.h"
 #include "render/Renderer.h"
 
@@ -69,12 +72,27 @@ void Player::attachHost() {
 }
 
 void Player::attachPlatform() {
-    std::unique_ptr<rt::AudioBackend> audio;
-    if (!config_.headless) audio = rt::SdlMixerAudio::create();
-    rt::AudioEngine::instance().setBackend(std::move(audio));
-
     window_ = attachRenderer(config_.headless);
     if (window_) rt::Director::instance().setFrameSize(window_->drawableSize());
+    if (config_.headless) return rt::AudioEngine::instance().setBackend(nullptr);
+
+    // The audio device opens on a worker (without a device that alone takes a tenth of a second or more),
+    // after the window, so that SDL's video is set up on this thread first; the first frames do not wait for
+    // it. Until it arrives, its stand-in remembers the music and the looped effects.
+    auto deferred = std::make_unique<rt::DeferredAudio>();
+    std::weak_ptr<char> alive = deferred->aliveToken();
+    rt::DeferredAudio* standIn = deferred.get();
+    rt::AudioEngine::instance().setBackend(std::move(deferred));
+    rt::startWorker([alive, standIn] {
+        auto opened = std::make_shared<std::unique_ptr<rt::AudioBackend>>();
+        auto error = std::make_shared<std::string>();
+        *opened = rt::SdlMixerAudio::create(*error);
+        rt::MainThreadQueue::instance().post([alive, standIn, opened, error] {
+            if (!*opened) rt::log("audio: %s; sounds are silent", error->c_str());
+            // A stand-in already replaced (a run that ended) drops the device.
+            if (!alive.expired()) standIn->arrive(std::move(*opened));
+        });
+    });
 }
 
 void Player::frame() {

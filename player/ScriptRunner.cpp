@@ -2,7 +2,7 @@
 
 #include "Player.h"
 #include "core/Log.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"

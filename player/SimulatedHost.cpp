@@ -6,7 +6,7 @@
 
 #include "action/Action.h"
 #include "core/Log.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
 

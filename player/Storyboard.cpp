@@ -5,7 +5,7 @@
 #include "activities/frame/ActivityMoments.h"
 #include "core/Log.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "render/Image.h"
 #include "scene/ParticleSystem.h"

@@ -10,6 +10,7 @@
 #include "app/SceneRegistry.h"
 #include "demos/DemoScenes.h"
 #include "platform/NetTransport.h"
+#include "render/Renderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ namespace {
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n"
-    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch]\n";
+    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch] [--check-damage N]\n";
 
 struct Options {
     PlayerConfig config;
@@ -90,6 +91,10 @@ bool parse(int argc, char** argv, Options& o) {
             auto n = wholeNumber(v);
             if (!n || *n == 0) return false;
             o.monkeyEvents = static_cast<int64_t>(*n);
+        } else if (arg == "--check-damage" && value(v)) {
+            auto n = wholeNumber(v);
+            if (!n || *n == 0 || *n > 100000) return false;
+            o.config.checkDamageEvery = static_cast<int>(*n);
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -128,6 +133,17 @@ int playMonkey(Options& options) {
     std::error_code ec;
     if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
     return report.ok() ? 0 : 1;
+}
+
+// With --check-damage: says how many frames were compared and whether any differed; false when one did.
+bool damageChecked(const Options& options) {
+    if (options.config.checkDamageEvery == 0) return true;
+    const rt::Renderer::DamageCheck& check = rt::Renderer::instance().damageCheck();
+    std::fprintf(
+        stderr,
+        "lumora: damage check: %lld frame(s) drawn where damaged, %lld differing from a whole redraw\n",
+        static_cast<long long>(check.checked), static_cast<long long>(check.differing));
+    return check.differing == 0;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -222,7 +238,7 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "lumora: %s\n", runner.error().c_str());
             return 2;
         }
-        if (runner.quitRequested()) return player.exitStatus().value_or(0);
+        if (runner.quitRequested()) return damageChecked(options) ? player.exitStatus().value_or(0) : 1;
     }
     if (player.hasWindow() && !options.seconds && options.script.empty()) {
         // In a window with nothing else asked for, play until the window is closed.
@@ -232,7 +248,7 @@ int run(int argc, char** argv) {
     }
     double seconds = options.seconds.value_or(options.script.empty() ? 10.0 : 0.0);
     player.advance(seconds);
-    return player.exitStatus().value_or(0);
+    return damageChecked(options) ? player.exitStatus().value_or(0) : 1;
 }
 
 } // namespace

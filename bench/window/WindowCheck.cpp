@@ -4,7 +4,7 @@
 // press arrives as a touch in design space and that the frame follows a resized window.
 #include "Player.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Image.h"
 #include "scene/DrawNode.h"
 #include "scene/ProgressBar.h"

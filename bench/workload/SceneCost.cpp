@@ -7,7 +7,7 @@
 // Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame.
 #include "Player.h"
 #include "ProcessStats.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Renderer.h"
 
 #include <cstdio>
@@ -51,11 +51,20 @@ int main(int argc, char** argv) {
         player.launch();
         player.frames(settle);
         double cpu0 = bench::cpuSeconds(), wall0 = bench::wallSeconds();
-        player.frames(frames);
+        double damaged = 0;
+        int whole = 0;
+        for (int f = 0; f < frames; ++f) {
+            player.frames(1);
+            damaged += static_cast<double>(rt::Renderer::instance().stats().damagedPixels);
+            whole += rt::Renderer::instance().stats().wholeFrame;
+        }
         double cpu = bench::cpuSeconds() - cpu0, wall = bench::wallSeconds() - wall0;
-        std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d\n",
+        rt::Size frame = rt::Director::instance().getFrameSize();
+        std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d "
+                    "damaged_share=%.3f whole_frames=%d\n",
                     scene.c_str(), frames, cpu * 1000 / frames, wall * 1000 / frames,
-                    rt::Renderer::instance().stats().drawCalls);
+                    rt::Renderer::instance().stats().drawCalls,
+                    damaged / frames / (frame.width * frame.height), whole);
         std::string error;
         if (!shot.empty() && !player.shot(shot, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());

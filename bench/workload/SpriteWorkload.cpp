@@ -14,7 +14,7 @@
 #include "Player.h"
 #include "ProcessStats.h"
 #include "action/ActionInterval.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"

@@ -6,7 +6,7 @@
 #include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "core/WeakRef.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/Settings.h"
 #include "render/ShaderProgram.h"
 #include "scene/Sprite.h"
@@ -23,8 +23,7 @@ Animations::Animations() : pixelCollision_(PixelCollision::getInstance()) {
     enableSceneTouch();
 }
 
-// --- Touch gate
-// ---------------------------------------------------------------------------------------------
+// --- Touch gate --------------------------------------------------------------------------------------------
 
 void Animations::enableSceneTouch() {
     rt::Settings::instance().setBoolForKey(keys::kTouchState, true);
@@ -38,8 +37,7 @@ bool Animations::isSceneTouchEnable() const {
     return rt::Settings::instance().getBoolForKey(keys::kTouchState, true);
 }
 
-// --- Action recipes
-// -----------------------------------------------------------------------------------------
+// --- Action recipes ----------------------------------------------------------------------------------------
 
 void Animations::scaleUpDown(rt::Node* node, float t, float s1, float s2) {
     node->runAction(
@@ -71,8 +69,7 @@ void Animations::removeNodeFromScreen(rt::Node* node, float delay) {
         sequence(wait(delay), together(moveBy(0.5, {500, 0}), fadeOut(0.5)), moveTo(0, {-1000, 960})));
 }
 
-// --- Pictures and geometry
-// ----------------------------------------------------------------------------------
+// --- Pictures and geometry ---------------------------------------------------------------------------------
 
 void Animations::changeTexture(rt::Sprite* sprite, const std::string& file) {
     sprite->setTexture(file);
@@ -123,8 +120,7 @@ float Animations::getAngle(rt::Vec2 v) {
     return 0;
 }
 
-// --- Effects
-// ------------------------------------------------------------------------------------------------
+// --- Effects -----------------------------------------------------------------------------------------------
 
 template <class Place> void Animations::sparkleCycle(rt::Node* sparkle, Place place) {
     sparkle->setPosition(place());
@@ -218,8 +214,7 @@ void Animations::playAnimation(rt::Node* node, int count, const std::string& pre
         rt::actions::repeat(animate(std::move(frames), delay), static_cast<unsigned>(std::max(repeat, 0))));
 }
 
-// --- Scenes
-// -------------------------------------------------------------------------------------------------
+// --- Scenes ------------------------------------------------------------------------------------------------
 
 void Animations::runScene(std::unique_ptr<rt::Scene> scene) {
     rt::Director::instance().replaceScene(std::move(scene), 0.5);

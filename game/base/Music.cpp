@@ -55,7 +55,8 @@ void Music::stopAllEffect() {
 void Music::playEffectWithDelay(std::string_view file, float delay, rt::Node* layer) {
     using namespace rt::actions;
     if (!layer) return;
-    layer->runAction(sequence(wait(delay), call([this, file] { playEffect(file, false); })));
+    layer->runAction(
+        sequence(wait(delay), call([this, file = std::string(file)] { playEffect(file, false); })));
 }
 
 void Music::addSoundButton(rt::Vec2 position, rt::Node* layer) {

@@ -29,7 +29,7 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffect();
     // Plays `file` once after `delay` seconds, through an action on `layer` (nothing if the layer goes
-    // first).
+    // first); the action keeps its own copy of the name.
     void playEffectWithDelay(std::string_view file, float delay, rt::Node* layer);
 
     // The sound on/off button: a one-item menu at z-order 2 of `layer`.

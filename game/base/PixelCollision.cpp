@@ -2,7 +2,7 @@
 
 #include "base/KitAssets.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"

@@ -6,7 +6,7 @@
 #include "bridge/SendMessageWithParams.h"
 #include "catalog/SettingsKeys.h"
 #include "core/Log.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/Settings.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"

@@ -4,7 +4,7 @@
 #include "bridge/SendMessageWithParams.h"
 #include "catalog/SettingsKeys.h"
 #include "core/Log.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/HostChannel.h"
 #include "platform/Settings.h"
 

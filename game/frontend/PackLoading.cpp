@@ -3,8 +3,8 @@
 #include "base/LoadingScreen.h"
 #include "catalog/SceneOrder.h"
 #include "core/Trace.h"
+#include "director/Director.h"
 #include "platform/AssetPacks.h"
-#include "platform/Director.h"
 #include "scene/ProgressBar.h"
 #include "scene/Sprite.h"
 

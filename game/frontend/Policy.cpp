@@ -3,9 +3,9 @@
 #include "action/Actions.h"
 #include "base/SceneFactory.h"
 #include "catalog/SettingsKeys.h"
+#include "director/Director.h"
 #include "frontend/Splash.h"
 #include "input/EventDispatcher.h"
-#include "platform/Director.h"
 #include "render/TextureCache.h"
 
 std::unique_ptr<rt::Scene> Policy::createScene() {

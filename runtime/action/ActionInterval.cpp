@@ -110,8 +110,7 @@ void TintTo::update(double t) {
         {lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
 }
 
-// --- Sequence
-// -----------------------------------------------------------------------------------------------
+// --- Sequence ----------------------------------------------------------------------------------------------
 
 namespace {
 double totalDuration(const std::vector<ActionPtr>& actions) {
@@ -179,8 +178,7 @@ void Sequence::update(double t) {
     actions_[found]->update(length <= kTimeEpsilon ? 1 : clamp01((time - start) / length));
 }
 
-// --- Together
-// -----------------------------------------------------------------------------------------------
+// --- Together ----------------------------------------------------------------------------------------------
 
 Spawn::Spawn(std::vector<ActionPtr> actions) : ActionInterval(longestDuration(actions)) {
     std::erase(actions, nullptr);
@@ -206,8 +204,7 @@ void Spawn::update(double t) {
     }
 }
 
-// --- Repeat
-// -------------------------------------------------------------------------------------------------
+// --- Repeat ------------------------------------------------------------------------------------------------
 
 Repeat::Repeat(ActionPtr inner, unsigned times)
     : ActionInterval(inner ? inner->getDuration() * times : 0), inner_(std::move(inner)),
@@ -235,8 +232,7 @@ void Repeat::update(double t) {
     if (done_ < times_) inner_->update(clamp01((time - done_ * length) / length));
 }
 
-// --- Repeat for ever
-// ----------------------------------------------------------------------------------------
+// --- Repeat for ever ---------------------------------------------------------------------------------------
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -264,8 +260,7 @@ void RepeatForever::step(double dt) {
     inner_->update(elapsed_ / length);
 }
 
-// --- Instants
-// -----------------------------------------------------------------------------------------------
+// --- Instants ----------------------------------------------------------------------------------------------
 
 void Place::execute() {
     target_->setPosition(p_);

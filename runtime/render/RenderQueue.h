@@ -83,10 +83,11 @@ public:
     void setColorMask(bool red, bool green, bool blue, bool alpha);
 
     bool empty() const { return commands_.empty(); }
+    // How many commands are queued; what is queued after a barrier comes at least this far in the order.
+    size_t size() const { return commands_.size(); }
     void clear();
 
-    // --- For the renderer
-    // -----------------------------------------------------------------------------------
+    // --- For the renderer ----------------------------------------------------------------------------------
     enum class Kind : uint8_t { Quads, Triangles, Custom, Barrier };
     struct Command {
         Kind kind;

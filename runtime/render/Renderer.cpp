@@ -3,8 +3,9 @@
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
+#include "render/FrameDamage.h"
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/RenderContext.h"
@@ -46,32 +47,34 @@ Batch& batch() {
     return b;
 }
 
-// Whether the quad at `v` (four corners, as queued) is an axis-aligned rectangle covering all of `view`.
-bool coversView(const Vertex* v, Size view) {
+// Whether the quad at `v` (four corners, as queued) is an axis-aligned rectangle covering all of `area`.
+bool coversArea(const Vertex* v, Rect area) {
     float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
           maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
     float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
           maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
     bool axisAligned = v[0].x == v[2].x && v[1].x == v[3].x && v[0].y == v[1].y && v[2].y == v[3].y;
-    return axisAligned && minX <= 0 && minY <= 0 && maxX >= view.width && maxY >= view.height;
+    return axisAligned && minX <= area.minX() && minY <= area.minY() && maxX >= area.maxX() &&
+           maxY >= area.maxY();
 }
 
 // The geometry of one segment that need not be drawn: what the segment's last opaque quad of the standard
-// program covering the whole view paints over. It reaches back to the last custom command before that
-// quad (a custom command may change what a draw touches), and ends at the quad itself: command `cover`,
-// vertex `coverVertex` within it. Empty (from == cover) when there is no such quad.
+// program covering the whole area drawn (the view, or the damaged rectangle) paints over. It reaches back
+// to the last custom command before that quad (a custom command may change what a draw touches), and ends
+// at the quad itself: command `cover`, vertex `coverVertex` within it. Empty (from == cover) when there is
+// no such quad.
 struct Hidden {
     size_t from = 0, cover = 0;
     uint32_t coverVertex = 0;
     bool contains(size_t command) const { return command >= from && command < cover; }
 };
 
-Hidden hiddenInSegment(const std::vector<RenderQueue::Command>& commands, size_t first,
-                       const std::vector<Vertex>& vertices, Size view) {
+Hidden hiddenInSegment(const std::vector<RenderQueue::Command>& commands, size_t first, size_t end,
+                       const std::vector<Vertex>& vertices, Rect area) {
     Hidden hidden{first, first, 0};
     size_t floor = first;
     const ShaderProgram* standard = ShaderProgram::standard().get();
-    for (size_t i = first; i < commands.size() && commands[i].segment == commands[first].segment; ++i) {
+    for (size_t i = first; i < end && commands[i].segment == commands[first].segment; ++i) {
         const RenderQueue::Command& c = commands[i];
         if (c.kind == RenderQueue::Kind::Custom || c.kind == RenderQueue::Kind::Barrier) {
             floor = i + 1;
@@ -81,7 +84,7 @@ Hidden hiddenInSegment(const std::vector<RenderQueue::Command>& commands, size_t
             c.material.program != standard)
             continue;
         for (uint32_t q = c.vertexCount; q >= 4; q -= 4)
-            if (coversView(vertices.data() + c.firstVertex + q - 4, view)) {
+            if (coversArea(vertices.data() + c.firstVertex + q - 4, area)) {
                 hidden = {floor, i, q - 4};
                 break;
             }
@@ -152,12 +155,14 @@ void Renderer::bindTarget(const RenderTarget* target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
         glViewport(0, 0, target->width(), target->height());
         view_ = target->viewSize();
+        targetPixels_ = {static_cast<float>(target->width()), static_cast<float>(target->height())};
         orthographic(projection_, view_);
     } else {
         Size size = context_ ? context_->drawableSize() : Size{};
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<int>(size.width), static_cast<int>(size.height));
         view_ = Director::instance().getDesignSize();
+        targetPixels_ = size;
         orthographic(projection_, view_);
     }
 }
@@ -172,9 +177,18 @@ void Renderer::popTarget() {
     bindTarget(targets_.empty() ? base_ : targets_.back());
 }
 
+void Renderer::drawingOutsideFrame() {
+    // Drawing into the kept frame target between frames: what it holds is no longer the last frame.
+    if (!inFrame_ && targets_.empty() && base_ && base_ == frame_.get()) {
+        frameValid_ = false;
+        damage_.invalidate();
+    }
+}
+
 void Renderer::flushBatch() {
     Batch& b = batch();
     if (b.indices.empty()) return;
+    drawingOutsideFrame();
     Material& m = b.material;
     GLuint texture = m.texture ? m.texture->glName() : 0;
     if (texture && m.program && m.program->use(projection_)) {
@@ -206,57 +220,76 @@ void Renderer::flushBatch() {
     b.indices.clear();
 }
 
-void Renderer::execute(RenderQueue& queue) {
-    if (!isReady()) {
-        queue.clear();
-        return;
-    }
-    if (targets_.empty()) bindTarget(base_);
+void Renderer::appendToBatch(RenderQueue::Kind kind, const Material& material, const Vertex* v,
+                             uint32_t count) {
     Batch& b = batch();
+    if (!(b.material == material) || b.vertices.size() + count > kMaxBatchVertices) {
+        flushBatch();
+        b.material = material;
+    }
+    // Long runs are split so that one batch never outgrows 16-bit indices.
+    uint32_t step = kind == RenderQueue::Kind::Quads ? 4 : 3;
+    for (uint32_t done = 0; done < count;) {
+        uint32_t room = static_cast<uint32_t>(kMaxBatchVertices - b.vertices.size());
+        uint32_t n = std::min(count - done, room / step * step);
+        if (n == 0) {
+            flushBatch();
+            continue;
+        }
+        auto base = static_cast<uint16_t>(b.vertices.size());
+        b.vertices.insert(b.vertices.end(), v + done, v + done + n);
+        if (step == 4) {
+            for (uint32_t q = 0; q < n; q += 4) {
+                auto i = static_cast<uint16_t>(base + q);
+                uint16_t quad[6] = {
+                    i, uint16_t(i + 1), uint16_t(i + 2), uint16_t(i + 2), uint16_t(i + 1), uint16_t(i + 3)};
+                b.indices.insert(b.indices.end(), quad, quad + 6);
+            }
+        } else {
+            for (uint32_t k = 0; k < n; ++k)
+                b.indices.push_back(static_cast<uint16_t>(base + k));
+        }
+        done += n;
+    }
+}
+
+void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip) {
     const std::vector<Vertex>& vertices = queue.vertices();
     const std::vector<RenderQueue::Command>& commands = queue.sorted();
+    to = std::min(to, commands.size());
+    // The part of the view drawn, in design points, and the pixels of the target a design point covers.
+    Vec2 scale{targetPixels_.width / std::max(view_.width, 1.f),
+               targetPixels_.height / std::max(view_.height, 1.f)};
+    Rect area = clip ? Rect{clip->x0 / scale.x, clip->y0 / scale.y, (clip->x1 - clip->x0) / scale.x,
+                            (clip->y1 - clip->y0) / scale.y}
+                     : Rect{{0, 0}, view_};
+    int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    auto touchesClip = [&](const Vertex* v, uint32_t n) {
+        return !clip || FrameDamage::boundsOf(v, n, scale, width, height).intersects(*clip);
+    };
     Hidden hidden;
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const RenderQueue::Command& c = commands[i];
         // A segment starts once the barrier before it has run, so the view it draws into is known.
-        if (i == 0 || c.segment != commands[i - 1].segment)
-            hidden = hiddenInSegment(commands, i, vertices, view_);
+        if (i == from || c.segment != commands[i - 1].segment)
+            hidden = hiddenInSegment(commands, i, to, vertices, area);
         switch (c.kind) {
         case RenderQueue::Kind::Quads:
         case RenderQueue::Kind::Triangles: {
             if (hidden.contains(i)) break;
-            if (!(b.material == c.material) || b.vertices.size() + c.vertexCount > kMaxBatchVertices) {
-                flushBatch();
-                b.material = c.material;
-            }
+            uint32_t first = i == hidden.cover ? hidden.coverVertex : 0;
             const Vertex* v = vertices.data() + c.firstVertex;
-            // Long runs are split so that one batch never outgrows 16-bit indices.
-            for (uint32_t done = i == hidden.cover ? hidden.coverVertex : 0; done < c.vertexCount;) {
-                uint32_t room = static_cast<uint32_t>(kMaxBatchVertices - b.vertices.size());
-                uint32_t step = c.kind == RenderQueue::Kind::Quads ? 4 : 3;
-                uint32_t n = std::min(c.vertexCount - done, room / step * step);
-                if (n == 0) {
-                    flushBatch();
-                    continue;
-                }
-                auto base = static_cast<uint16_t>(b.vertices.size());
-                b.vertices.insert(b.vertices.end(), v + done, v + done + n);
-                if (step == 4) {
-                    for (uint32_t q = 0; q < n; q += 4) {
-                        auto i = static_cast<uint16_t>(base + q);
-                        uint16_t quad[6] = {i,
-                                            uint16_t(i + 1),
-                                            uint16_t(i + 2),
-                                            uint16_t(i + 2),
-                                            uint16_t(i + 1),
-                                            uint16_t(i + 3)};
-                        b.indices.insert(b.indices.end(), quad, quad + 6);
-                    }
-                } else {
-                    for (uint32_t k = 0; k < n; ++k)
-                        b.indices.push_back(static_cast<uint16_t>(base + k));
-                }
-                done += n;
+            if (c.kind == RenderQueue::Kind::Triangles) {
+                if (touchesClip(v, c.vertexCount)) appendToBatch(c.kind, c.material, v, c.vertexCount);
+                break;
+            }
+            // Runs of quads that touch what is drawn go to the batch as they are.
+            for (uint32_t q = first; q < c.vertexCount;) {
+                uint32_t end = q;
+                while (end < c.vertexCount && touchesClip(v + end, 4))
+                    end += 4;
+                if (end > q) appendToBatch(c.kind, c.material, v + q, end - q);
+                q = end == q ? q + 4 : end;
             }
             break;
         }
@@ -268,53 +301,19 @@ void Renderer::execute(RenderQueue& queue) {
         }
     }
     flushBatch();
+}
+
+void Renderer::execute(RenderQueue& queue) {
+    if (!isReady()) {
+        queue.clear();
+        return;
+    }
+    if (targets_.empty()) bindTarget(base_);
+    runCommands(queue, 0, queue.size(), nullptr);
     queue.clear();
 }
 
-void Renderer::drawFrame(Scene* running, Scene* outgoing) {
-    if (!isReady() || !context_->makeCurrent()) return;
-    stats_ = {};
-    Director& director = Director::instance();
-    // Straight into the window, unless something reads this frame back (a capture, a shot): then into the
-    // frame target, which is then copied to the window.
-    bool direct = context_->hasWindow() && captures_.empty() && !holdNextFrame_;
-    holdNextFrame_ = false;
-    frameHeld_ = false;
-    if (direct) {
-        base_ = nullptr;
-    } else {
-        Size frameSize = director.getFrameSize();
-        int width = std::max(1, static_cast<int>(frameSize.width));
-        int height = std::max(1, static_cast<int>(frameSize.height));
-        if (!frame_ || frame_->width() != width || frame_->height() != height)
-            frame_ = RenderTarget::create(width, height, director.getDesignSize());
-        if (!frame_) return;
-        base_ = frame_.get();
-    }
-
-    static RenderQueue queue;
-    queue.clear();
-    queue.addBarrier([this] {
-        bindTarget(base_);
-        clear({0, 0, 0, 255});
-    });
-    Scene* shown = outgoing && director.getTransitionProgress() < 0.5 ? outgoing : running;
-    if (shown) shown->visit(queue, AffineTransform::identity(), 255, kWhite);
-    if (float darkness = director.getTransitionDarkness(); darkness > 0) {
-        // The fade's black goes over everything the scene queued, whatever its global z.
-        queue.addBarrier(nullptr);
-        Size d = director.getDesignSize();
-        auto a = static_cast<uint8_t>(std::lround(std::clamp(darkness, 0.f, 1.f) * 255));
-        Vertex quad[4] = {{0, 0, 0, 0, 0, a, 0, 0},
-                          {d.width, 0, 0, 0, 0, a, 1, 0},
-                          {0, d.height, 0, 0, 0, a, 0, 1},
-                          {d.width, d.height, 0, 0, 0, a, 1, 1}};
-        queue.addQuad(0, {Texture::white().get(), ShaderProgram::standard().get(), BlendFunc::kPremultiplied},
-                      quad);
-    }
-    execute(queue);
-    frameHeld_ = !direct;
-
+void Renderer::takeCaptures() {
     std::vector<Capture> captures;
     captures.swap(captures_);
     for (Capture& c : captures) {
@@ -328,21 +327,166 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
             if (c.done) c.done(ok, path);
         });
     }
+}
 
+void Renderer::drawFrame(Scene* running, Scene* outgoing) {
+    if (!isReady() || !context_->makeCurrent()) return;
+    stats_ = {};
+    Director& director = Director::instance();
+    Size frameSize = director.getFrameSize(), design = director.getDesignSize();
+    int width = std::max(1, static_cast<int>(frameSize.width));
+    int height = std::max(1, static_cast<int>(frameSize.height));
+    // Something reads this frame back (a capture, a shot): it must be drawn into the frame target.
+    bool reads = !captures_.empty() || holdNextFrame_;
+    holdNextFrame_ = false;
+
+    static RenderQueue queue;
+    queue.clear();
+    Scene* shown = outgoing && director.getTransitionProgress() < 0.5 ? outgoing : running;
+    if (shown) shown->visit(queue, AffineTransform::identity(), 255, kWhite);
+    if (float darkness = director.getTransitionDarkness(); darkness > 0) {
+        // The fade's black goes over everything the scene queued, whatever its global z.
+        queue.addBarrier(nullptr);
+        auto a = static_cast<uint8_t>(std::lround(std::clamp(darkness, 0.f, 1.f) * 255));
+        Vertex quad[4] = {{0, 0, 0, 0, 0, a, 0, 0},
+                          {design.width, 0, 0, 0, 0, a, 1, 0},
+                          {0, design.height, 0, 0, 0, a, 0, 1},
+                          {design.width, design.height, 0, 0, 0, a, 1, 1}};
+        queue.addQuad(0, {Texture::white().get(), ShaderProgram::standard().get(), BlendFunc::kPremultiplied},
+                      quad);
+    }
+    // What the platform shows over the game comes after the scene (and after the captures, which leave it
+    // out).
+    size_t overlayFrom = queue.size();
     if (overlay_) {
-        queue.clear();
-        overlay_(queue, director.getDesignSize());
-        execute(queue);
+        queue.addBarrier(nullptr);
+        overlay_(queue, design);
     }
 
-    if (context_->hasWindow()) {
-        if (!direct) presentToWindow();
-        context_->present();
+    // Another scene is drawn whole.
+    uint64_t shownSerial = shown ? shown->serial() : 0;
+    if (shownSerial != lastShown_) damage_.invalidate();
+    lastShown_ = shownSerial;
+    damage_.compare(queue, design, width, height);
+    if (!captures_.empty()) damage_.damageWhole();
+    bool window = context_->hasWindow();
+    if (window && context_->takeExposed()) shown_ = false;
+    stats_.damagedPixels = damage_.damagedArea();
+    stats_.wholeFrame = damage_.whole();
+    if (damage_.none() && (!reads || frameValid_) && (!window || shown_)) {
+        // Nothing changed: nothing is drawn, and the window keeps showing the frame it shows.
+        frameHeld_ = frameValid_;
+        queue.clear();
+        return;
     }
+
+    inFrame_ = true;
+    if (reads || !window) {
+        drawIntoFrameTarget(queue, overlayFrom, width, height, design);
+        if (window) {
+            presentToWindow();
+            context_->present();
+            backValid_ = context_->bufferAge() == 1;
+            shown_ = true;
+        }
+    } else if (context_->bufferAge() == 1) {
+        // The window's back buffer still holds the last frame: it is repaired where damaged, and only that
+        // is shown.
+        base_ = nullptr;
+        bindTarget(nullptr);
+        if (!backValid_ || damage_.whole()) {
+            clear({0, 0, 0, 255});
+            runCommands(queue, 0, queue.size(), nullptr);
+            context_->present();
+        } else {
+            drawDamage(queue);
+            if (checkDamage_) compareWithWholeRedraw(queue, nullptr);
+            context_->presentRects(damage_.rects());
+        }
+        backValid_ = shown_ = true;
+        frameValid_ = frameHeld_ = false;
+    } else if (damage_.whole() || (!frameValid_ && damage_.none())) {
+        // A window whose back buffer is lost at each present: a whole frame goes straight to it.
+        base_ = nullptr;
+        bindTarget(nullptr);
+        clear({0, 0, 0, 255});
+        runCommands(queue, 0, queue.size(), nullptr);
+        context_->present();
+        shown_ = true;
+        frameValid_ = frameHeld_ = false;
+    } else {
+        // Any other frame repairs the frame target, kept from the last frame, and the target is shown.
+        drawIntoFrameTarget(queue, overlayFrom, width, height, design);
+        presentToWindow();
+        context_->present();
+        shown_ = true;
+    }
+    inFrame_ = false;
+    queue.clear();
     context_->endFrame();
 }
 
+void Renderer::drawDamage(RenderQueue& queue) {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : damage_.rects()) {
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        clear({0, 0, 0, 255});
+        runCommands(queue, 0, queue.size(), &r);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height,
+                                   Size design) {
+    if (!frame_ || frame_->width() != width || frame_->height() != height) {
+        frame_ = RenderTarget::create(width, height, design);
+        frameValid_ = false;
+    }
+    if (!frame_) return;
+    base_ = frame_.get();
+    bindTarget(base_);
+    if (damage_.whole() || !frameValid_) {
+        clear({0, 0, 0, 255});
+        runCommands(queue, 0, overlayFrom, nullptr);
+        frameValid_ = frameHeld_ = true;
+        takeCaptures();
+        runCommands(queue, overlayFrom, queue.size(), nullptr);
+    } else {
+        drawDamage(queue);
+        if (checkDamage_) compareWithWholeRedraw(queue, frame_.get());
+    }
+    frameValid_ = frameHeld_ = true;
+}
+
+void Renderer::compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn) {
+    int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    std::vector<uint8_t> repaired(static_cast<size_t>(width) * height * 4), whole(repaired.size());
+    if (!readPixels(0, 0, width, height, repaired.data())) return;
+    if (!check_ || check_->width() != width || check_->height() != height)
+        check_ = RenderTarget::create(width, height, view_);
+    if (!check_) return;
+    Stats kept = stats_;
+    bindTarget(check_.get());
+    clear({0, 0, 0, 255});
+    runCommands(queue, 0, queue.size(), nullptr);
+    bool read = check_->readPixels(0, 0, width, height, whole.data());
+    bindTarget(drawn);
+    stats_ = kept;
+    if (!read) return;
+    ++damageCheck_.checked;
+    size_t first = std::mismatch(repaired.begin(), repaired.end(), whole.begin()).first - repaired.begin();
+    if (first == repaired.size()) return;
+    ++damageCheck_.differing;
+    int count = 0;
+    for (size_t i = 0; i < repaired.size(); i += 4)
+        count += std::memcmp(&repaired[i], &whole[i], 4) != 0;
+    log("damage check: the frame drawn where damaged differs from a whole redraw in %d pixels, the first at "
+        "(%d, %d) from the bottom left",
+        count, static_cast<int>(first / 4 % width), static_cast<int>(first / 4 / width));
+}
+
 void Renderer::clear(Color4B colour) {
+    drawingOutsideFrame();
     GLboolean mask[4];
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

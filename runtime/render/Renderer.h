@@ -13,6 +13,8 @@
 #pragma once
 
 #include "core/Geometry.h"
+#include "render/FrameDamage.h"
+#include "render/RenderQueue.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +24,6 @@
 namespace rt {
 
 class RenderContext;
-class RenderQueue;
 class RenderTarget;
 class Scene;
 
@@ -57,6 +58,19 @@ public:
     using Overlay = std::function<void(RenderQueue& queue, Size design)>;
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
+    // Frames are drawn only where they differ from the last frame drawn (see FrameDamage); this makes the
+    // next one be drawn whole, as after a resize.
+    void drawWholeNextFrame() { damage_.invalidate(); }
+    // The damage of the last frame drawn.
+    const FrameDamage& damage() const { return damage_; }
+    // When on, every frame drawn only where damaged is compared, pixel for pixel, with the whole frame drawn
+    // again from the same state; a difference is logged once a frame ("damage check: ...") and counted.
+    void setDamageCheck(bool on) { checkDamage_ = on; }
+    struct DamageCheck {
+        int64_t checked = 0, differing = 0;
+    };
+    const DamageCheck& damageCheck() const { return damageCheck_; }
+
     // The frame target (null before the first frame that needed it, or when not ready).
     RenderTarget* frameTarget() const { return frame_.get(); }
     // Whether the frame target holds the last frame drawn (a frame that went straight to the window is not
@@ -78,6 +92,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int vertices = 0;
+        int64_t damagedPixels = 0; // of the frame target: what the frame drew again
+        bool wholeFrame = false;
     };
     // The statistics of the last frame drawn (and of executes since).
     const Stats& stats() const { return stats_; }
@@ -94,7 +110,16 @@ public:
 private:
     Renderer() = default;
     void bindTarget(const RenderTarget* target);
+    // Runs the sorted commands [from, to) of `queue` into the bound target; with `clip`, only the geometry
+    // that touches it.
+    void runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip);
+    void appendToBatch(RenderQueue::Kind kind, const Material& material, const Vertex* v, uint32_t count);
     void flushBatch();
+    void drawingOutsideFrame();
+    void takeCaptures();
+    void drawDamage(RenderQueue& queue);
+    void compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn);
+    void drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height, Size design);
     void presentToWindow();
 
     std::unique_ptr<RenderContext> context_;
@@ -108,7 +133,17 @@ private:
     bool holdNextFrame_ = false;
     std::vector<const RenderTarget*> targets_;
     float projection_[16] = {};
-    Size view_; // the design points the bound target shows
+    Size view_;         // the design points the bound target shows
+    Size targetPixels_; // and its size in pixels
+    FrameDamage damage_;
+    bool frameValid_ = false; // the frame target holds the last frame compared, to be repaired where damaged
+    bool backValid_ = false;  // so does the window's back buffer (a window that keeps it)
+    bool shown_ = false;      // and the window shows it
+    bool inFrame_ = false;
+    bool checkDamage_ = false;
+    DamageCheck damageCheck_;
+    std::shared_ptr<RenderTarget> check_;
+    uint64_t lastShown_ = 0; // the serial of the scene the last frame showed
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
     Stats stats_;
     struct Capture {

@@ -4,6 +4,7 @@
 #include "platform/FileUtils.h"
 #include "render/GL.h"
 #include "render/Renderer.h"
+#include "render/Serial.h"
 
 namespace rt {
 
@@ -99,7 +100,7 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string
 
 ShaderProgram::ShaderProgram(std::string name, std::string vertex, std::string fragment)
     : name_(name), fragmentName_(std::move(name)), vertexSource_(std::move(vertex)),
-      fragmentSource_(std::move(fragment)) {}
+      fragmentSource_(std::move(fragment)), serial_(newRenderSerial()) {}
 
 ShaderProgram::~ShaderProgram() {
     if (program_ && Renderer::instance().hasContext()) glDeleteProgram(program_);
@@ -156,18 +157,21 @@ ShaderProgram::Uniform& ShaderProgram::uniform(const std::string& name) {
 
 void ShaderProgram::setUniformFloat(const std::string& name, float value) {
     Uniform& u = uniform(name);
+    ++revision_;
     u.kind = Uniform::Float;
     u.f[0] = value;
 }
 
 void ShaderProgram::setUniformVec2(const std::string& name, Vec2 value) {
     Uniform& u = uniform(name);
+    ++revision_;
     u.kind = Uniform::Vec2f;
     u.f[0] = value.x, u.f[1] = value.y;
 }
 
 void ShaderProgram::setUniformInt(const std::string& name, int value) {
     Uniform& u = uniform(name);
+    ++revision_;
     u.kind = Uniform::Int;
     u.i = value;
 }

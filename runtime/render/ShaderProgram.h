@@ -12,6 +12,7 @@
 
 #include "core/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ public:
     // draw. `projection` is a column-major 4 x 4 matrix.
     bool use(const float* projection);
     bool isBroken() const { return broken_; }
+    // Changes whenever what the program draws may change (a uniform set): with serial(), it tells a frame
+    // that draws with this program from the last frame's.
+    uint64_t revision() const { return revision_; }
+    uint64_t serial() const { return serial_; }
 
 private:
     ShaderProgram(std::string name, std::string vertex, std::string fragment);
@@ -75,6 +80,8 @@ private:
     bool broken_ = false;
     int projectionLocation_ = -1, textureLocation_ = -1;
     std::vector<Uniform> uniforms_;
+    uint64_t revision_ = 0;
+    const uint64_t serial_;
 };
 
 } // namespace rt

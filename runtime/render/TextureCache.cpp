@@ -6,6 +6,7 @@
 #include "render/GL.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "render/Serial.h"
 
 #include <jansson.h>
 
@@ -15,12 +16,12 @@ namespace rt {
 
 Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
-      size(static_cast<float>(width), static_cast<float>(height)), width_(width), height_(height),
-      png_(std::move(png)) {}
+      size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()), width_(width),
+      height_(height), png_(std::move(png)) {}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), width_(width),
-      height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()),
+      width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
 
 namespace {
 
@@ -61,7 +62,7 @@ Texture::~Texture() {
 }
 
 Texture::Texture(std::string file_, std::shared_ptr<Texture> page, Rect pixels, bool opaque)
-    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size),
+    : file(std::move(file_)), fullPath(page->fullPath), size(pixels.size), serial(newRenderSerial()),
       width_(static_cast<int>(pixels.size.width)), height_(static_cast<int>(pixels.size.height)),
       opaque_(opaque), page_(std::move(page)), origin_(pixels.origin) {}
 
@@ -121,6 +122,7 @@ bool Texture::replace(std::string png, std::string& error) {
     if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
     name_ = 0;
     nearest_ = false;
+    ++revision_;
     return true;
 }
 

@@ -34,6 +34,7 @@ public:
     const std::string file;     // the name the game asked for
     const std::string fullPath; // where it was found
     const Size size;            // in pixels (one pixel is one design point)
+    const uint64_t serial;      // never reused (see render/Serial.h)
 
     // No pixel of the picture is transparent at all (decodes the picture if it is not yet).
     bool isOpaque();
@@ -55,6 +56,9 @@ public:
     // the reason) and the picture stays as it was; refused as well when the size differs (the nodes
     // showing it have the old size) or the picture is a region of an atlas page.
     bool replace(std::string png, std::string& error);
+    // Changes whenever the pixels change in place (replace): with `serial`, it tells a frame that draws
+    // this picture from the last frame's.
+    uint64_t revision() const { return revision_; }
 
     // A 1 x 1 opaque white picture, for untextured drawing (polygons, fades).
     static const std::shared_ptr<Texture>& white();
@@ -68,6 +72,7 @@ private:
     std::string png_;           // the file's bytes, until decoded
     std::vector<uint8_t> rgba_; // the decoded pixels, until uploaded
     bool decoded_ = false;
+    uint64_t revision_ = 0;
     unsigned name_ = 0;
     bool nearest_ = false;
     bool opaque_ = false;

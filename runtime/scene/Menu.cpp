@@ -1,7 +1,7 @@
 #include "scene/Menu.h"
 
+#include "director/Director.h"
 #include "input/EventDispatcher.h"
-#include "platform/Director.h"
 
 namespace rt {
 

@@ -1,7 +1,7 @@
 #include "scene/Node.h"
 
 #include "action/ActionManager.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "scene/Scene.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 
 namespace rt {
 
@@ -24,6 +24,8 @@ void Scene::setConstructionHook(std::function<void()> hook) {
 }
 
 Scene::Scene() {
+    static uint64_t scenes = 0;
+    serial_ = ++scenes;
     if (constructionHook()) constructionHook()();
     fillWindow(*this);
 }

@@ -4,6 +4,7 @@
 
 #include "scene/Node.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,10 +44,13 @@ public:
     // The class name of the scene's layer, as the trace reports it.
     const std::string& getClassName() const { return className_; }
     void setClassName(std::string_view name) { className_ = name; }
+    // Never reused in a process: tells a scene from one made later at the same address.
+    uint64_t serial() const { return serial_; }
 
 private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::string className_;
+    uint64_t serial_;
 };
 
 // A full-window node; its position names its bottom-left corner and its anchor is the pivot.

@@ -1,7 +1,7 @@
 #include "scene/Sprite.h"
 
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 

@@ -2,7 +2,7 @@
 // Java program (which is the main thread here).
 #include "base/loadBanner.h"
 #include "bridge/NDKHelper.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "scene/Scene.h"

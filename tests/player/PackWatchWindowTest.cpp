@@ -6,7 +6,7 @@
 #include "ScriptRunner.h"
 
 #include "activities/frame/ActivityScene.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Image.h"
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"

@@ -1,6 +1,6 @@
 #include "support/GameHarness.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Renderer.h"
 
 #include <gtest/gtest.h>

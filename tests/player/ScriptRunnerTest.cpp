@@ -1,6 +1,6 @@
 #include "support/GameHarness.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "support/RenderFixture.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"

@@ -6,7 +6,7 @@
 
 #include "Player.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 
 #include <filesystem>

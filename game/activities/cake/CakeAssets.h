@@ -59,8 +59,7 @@ inline constexpr std::string_view kOvenSound = "sounds/TKLN/cake-making/oven-sou
 inline constexpr std::string_view kWhileCutting = "sounds/TKLN/cake-making/speaking/while-cutting.mp3";
 inline constexpr std::string_view kCakeDone = "sounds/TKLN/cake-making/speaking/when-cake-done.mp3";
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kNodes[] = {
     kGirl,           kEggs[0],       kEggs[1],       kClock,  kContainers[0],
     kContainers[1],  kContainers[2], kContainers[3], kSpoon,  kOvenButtons[0],

@@ -36,8 +36,7 @@ inline constexpr assets::NumberedFiles kCaps{"dressup/item_3/", 0, 5, ".png"};
 inline constexpr std::string_view kStart = "sounds/TKLN/dress-up/speaking/start.mp3";
 inline constexpr std::string_view kChoice = "button_0.mp3";
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kGirlNodes[] = {kDressTop, kDressBottom, kRightShoe,
                                                   kLeftShoe, kNecklace,    kCap};
 inline constexpr assets::SceneFileNeeds kScenes[] = {

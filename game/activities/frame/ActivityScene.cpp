@@ -6,9 +6,9 @@
 #include "activities/frame/FrameAssets.h"
 #include "catalog/SceneOrder.h"
 #include "core/Log.h"
+#include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "input/EventDispatcher.h"
-#include "platform/Director.h"
 #include "render/TextureCache.h"
 #include "scene/ParticleSystem.h"
 #include "scene/SceneFile.h"
@@ -23,8 +23,7 @@ ActivityScene::ActivityScene(const ActivityTraits& traits) : traits_(traits) {}
 
 ActivityScene::~ActivityScene() = default;
 
-// --- Creation
-// -----------------------------------------------------------------------------------------------
+// --- Creation ----------------------------------------------------------------------------------------------
 
 bool ActivityScene::init(rt::PhysicsWorld* world) {
     namespace a = frameAssets;
@@ -209,8 +208,7 @@ void ActivityScene::runStagePopup(ActionPtr then) {
                                wait(p.hold), moveTo(0.5, {127, 867}), std::move(then)));
 }
 
-// --- Touches
-// ------------------------------------------------------------------------------------------------
+// --- Touches -----------------------------------------------------------------------------------------------
 
 rt::Vec2 ActivityScene::toLayer(const rt::Touch& touch) const {
     return convertToNodeSpace(touch.getLocation());
@@ -405,8 +403,7 @@ void ActivityScene::releaseStages(const rt::Touch&, rt::Vec2) {
     }
 }
 
-// --- Leaving
-// ------------------------------------------------------------------------------------------------
+// --- Leaving -----------------------------------------------------------------------------------------------
 
 void ActivityScene::goHome() {
     leave(kHubClass, true, true, true);
@@ -431,8 +428,7 @@ void ActivityScene::leave(std::string_view targetClass, bool stopActions, bool s
     runWithInterScene(sceneRegistry::create(targetClass));
 }
 
-// --- Stages
-// -------------------------------------------------------------------------------------------------
+// --- Stages ------------------------------------------------------------------------------------------------
 
 StageId ActivityScene::addStage(Stage stage) {
     if (stage.tool.node) stage.rest = stage.tool.rest.value_or(stage.tool.node->getPosition());
@@ -528,16 +524,16 @@ rt::Node* ActivityScene::tool() const {
     return reacting_ >= 0 ? stages_[static_cast<size_t>(reacting_)].tool.node : nullptr;
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(std::string_view name, bool loop) {
-    return anim(timeline_.get(), name, loop);
+ActivityScene::ActionPtr ActivityScene::anim(StageName name, bool loop) {
+    return anim(timeline_.get(), std::move(name), loop);
 }
 
-ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, std::string_view name, bool loop) {
-    return call([timeline, name = std::string(name), loop] { timeline->play(name, loop); });
+ActivityScene::ActionPtr ActivityScene::anim(rt::Timeline* timeline, StageName name, bool loop) {
+    return call([timeline, name = std::move(name), loop] { timeline->play(name, loop); });
 }
 
-ActivityScene::ActionPtr ActivityScene::sound(std::string_view file) {
-    return call([this, f = file] { playEffect(f, false); });
+ActivityScene::ActionPtr ActivityScene::sound(StageName file) {
+    return call([this, file = std::move(file)] { playEffect(file, false); });
 }
 
 ActivityScene::ActionPtr ActivityScene::open(StageId i) {
@@ -557,18 +553,18 @@ ActivityScene::ActionPtr ActivityScene::openNext() {
     });
 }
 
-ActivityScene::ActionPtr ActivityScene::reward(const assets::NumberedFiles& second) {
-    return call([this, second] {
+ActivityScene::ActionPtr ActivityScene::reward(StageFamily second) {
+    return call([this, second = std::move(second)] {
         burst_->restart();
         playRewardSounds(second);
     });
 }
 
-ActivityScene::ActionPtr ActivityScene::rewardSounds(const assets::NumberedFiles& second) {
-    return call([this, second] { playRewardSounds(second); });
+ActivityScene::ActionPtr ActivityScene::rewardSounds(StageFamily second) {
+    return call([this, second = std::move(second)] { playRewardSounds(second); });
 }
 
-void ActivityScene::playRewardSounds(const assets::NumberedFiles& second) {
+void ActivityScene::playRewardSounds(const StageFamily& second) {
     playEffect(frameAssets::kTreatmentBoard, false);
     playFrom(second);
     playSuccess();
@@ -608,8 +604,7 @@ void ActivityScene::completeWithLevelUp() {
     }
 }
 
-// --- Sounds
-// -------------------------------------------------------------------------------------------------
+// --- Sounds ------------------------------------------------------------------------------------------------
 
 void ActivityScene::click() {
     playEffect(traits_.click, false);
@@ -620,12 +615,12 @@ void ActivityScene::stageClick() {
 }
 
 namespace {
-std::string pick(const assets::NumberedFiles& family) {
+std::string pick(const StageFamily& family) {
     return family.name(static_cast<int>(lrand48() % (family.last - family.first + 1)) + family.first);
 }
 } // namespace
 
-void ActivityScene::playFrom(const assets::NumberedFiles& family) {
+void ActivityScene::playFrom(const StageFamily& family) {
     playEffect(pick(family), false);
 }
 

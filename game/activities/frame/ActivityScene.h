@@ -134,19 +134,20 @@ protected:
     rt::Node* tool() const;
 
     // --- Steps of reaction sequences ---------------------------------------------------------------------
-    // Each returns one action for sequence(); a step that names no node acts where the frame keeps it.
+    // Each returns one action for sequence(); a step that names no node acts where the frame keeps it. A
+    // step keeps its own copy of every name it is given.
     using ActionPtr = rt::ActionPtr;
-    ActionPtr anim(std::string_view name, bool loop = false); // on the scene timeline
-    ActionPtr anim(rt::Timeline* timeline, std::string_view name, bool loop = false);
-    ActionPtr sound(std::string_view file);
+    ActionPtr anim(StageName name, bool loop = false); // on the scene timeline
+    ActionPtr anim(rt::Timeline* timeline, StageName name, bool loop = false);
+    ActionPtr sound(StageName file);
     ActionPtr open(StageId i); // openStage(i)
     ActionPtr open(StageId i, const std::string& hint);
     ActionPtr openNext(); // opens the stage declared after the reacting one
     // The reward quartet: the burst restarts, "treatment_board.mp3", a random sound of `second` (the
     // decoration family unless an activity says otherwise) and a random success sound.
-    ActionPtr reward(const assets::NumberedFiles& second = frameAssets::kDecoration);
+    ActionPtr reward(StageFamily second = frameAssets::kDecoration);
     // The same three sounds without the burst.
-    ActionPtr rewardSounds(const assets::NumberedFiles& second = frameAssets::kDecoration);
+    ActionPtr rewardSounds(StageFamily second = frameAssets::kDecoration);
     // The reacting stage's tool back to its rest position over its back time (run it on the tool).
     ActionPtr backToRest();
     ActionPtr levelUp(); // the completion popup with the row's number
@@ -161,7 +162,7 @@ protected:
     // --- Sounds and effects --------------------------------------------------------------------------------
     void click();      // the row's click ("sounds/selection.mp3" in most), as the home and next buttons
     void stageClick(); // the click of a stage's tap ("button_1.mp3")
-    void playFrom(const assets::NumberedFiles& family); // a random one of the family
+    void playFrom(const StageFamily& family); // a random one of the family
     void playExpression();
     void playSuccess();
     void playDecoration();
@@ -202,7 +203,7 @@ private:
     StageId addStage(Stage stage);
     rt::Timeline* timelineOf(const Stage& s) const;
     void moveEye(rt::Vec2 point);
-    void playRewardSounds(const assets::NumberedFiles& second);
+    void playRewardSounds(const StageFamily& second);
 
     const ActivityTraits& traits_;
     rt::PhysicsWorld* world_ = nullptr;

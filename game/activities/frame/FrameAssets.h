@@ -20,13 +20,11 @@ inline constexpr std::string_view kHomeName = "home";
 inline constexpr std::string_view kNextName = "next";
 inline constexpr std::string_view kCaptureName = "capture";
 
-// --- Particles
-// ----------------------------------------------------------------------------------------------
+// --- Particles ---------------------------------------------------------------------------------------------
 inline constexpr std::string_view kBurst = "particles/explosion.plist";
 inline constexpr std::string_view kTextSparkle = "particles/textSpark.plist";
 
-// --- Sounds
-// -------------------------------------------------------------------------------------------------
+// --- Sounds ------------------------------------------------------------------------------------------------
 inline constexpr std::string_view kStageClick = "button_1.mp3"; // a stage's tap
 inline constexpr std::string_view kPopupCome = "sounds/TKLN/popup-come.mp3";
 inline constexpr std::string_view kTreatmentBoard = "treatment_board.mp3";
@@ -45,13 +43,11 @@ inline constexpr std::string_view kGirl = "girl";
 inline constexpr std::string_view kEyeLens = "centerB/bodyB/faceB/lensB/lens"; // inside the girl's file
 inline constexpr std::string_view kBreathing = "breathing";
 
-// --- The stage popup
-// ----------------------------------------------------------------------------------------
+// --- The stage popup ---------------------------------------------------------------------------------------
 inline constexpr std::string_view kPopup = "popup"; // in the activity's scene file
 inline constexpr std::string_view kPopupAnimation = "ani";
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kFiles[] = {kHome,      kNext,           kCapture,     kFrame,
                                               kBlackBand, kBurst,          kTextSparkle, kStageClick,
                                               kPopupCome, kTreatmentBoard, kCamera,      kCompletion};

@@ -38,7 +38,7 @@ void ItemGridActivity::buildStages() {
                         .cells = {spec_.cells.begin(), spec_.cells.end()},
                         .words = {spec_.categoryWords.begin(), spec_.categoryWords.end()}};
     for (int c = 0; c < kCategories; ++c)
-        setup.folders.push_back(std::string(spec_.folderPrefix) + std::to_string(c) + "/");
+        setup.folders.push_back(spec_.folderPrefix + std::to_string(c) + "/");
     grid_ = std::make_unique<ItemGrid>(*this, std::move(setup));
     grid_->build();
     playEffect(spec_.startVoice, false);

@@ -24,12 +24,13 @@
 #include <string>
 #include <string_view>
 
+// The activity keeps its own copy of every name.
 struct ItemGridActivitySpec {
-    std::string_view folderPrefix; // category c's folder is folderPrefix + c + "/"
+    StageName folderPrefix;        // category c's folder is folderPrefix + c + "/"
     std::array<rt::Vec2, 3> cells; // the three thumbnails of a page, in the grid's space, top to bottom
-    std::string_view startVoice;   // played when the scene is entered
-    std::string_view introSound;   // played when the entry transition has finished ("": none)
-    std::string_view choiceSound;  // a category or a thumbnail chosen
+    StageName startVoice;          // played when the scene is entered
+    StageName introSound;          // played when the entry transition has finished ("": none)
+    StageName choiceSound;         // a category or a thumbnail chosen
     bool pulseCategory = false;    // a chosen category's button pulses
     std::array<std::string_view, 4> categoryWords; // what each category puts on, in words ("lips")
 };

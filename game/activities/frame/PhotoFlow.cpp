@@ -5,7 +5,7 @@
 #include "base/loadAd.h"
 #include "bridge/SendMessageWithParams.h"
 #include "core/WeakRef.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "render/Renderer.h"
 #include "render/TextureCache.h"

@@ -17,6 +17,7 @@
 //              .target = dumy0, .hint = "ready_0", .react = [this] { ... }});
 #pragma once
 
+#include "base/AssetManifest.h"
 #include "core/Geometry.h"
 
 #include <functional>
@@ -29,13 +30,27 @@ class Node;
 class Timeline;
 } // namespace rt
 
-// A picture, sound or animation name a stage keeps: made from a name constant (std::string_view), a
-// name built at run time (std::string) or a literal alike.
+// A picture, sound or animation name a stage or a step keeps, as its own copy: made from a name constant
+// (std::string_view), a name built at run time (std::string) or a literal alike, and never left pointing
+// at a string that has gone.
 struct StageName : std::string {
     StageName() = default;
     StageName(std::string name) : std::string(std::move(name)) {}
     StageName(std::string_view name) : std::string(name) {}
     StageName(const char* name) : std::string(name) {}
+};
+
+// A numbered family of sounds a step keeps (prefix + k + suffix, k from first to last), with its own copy
+// of the names: made from a family constant (assets::NumberedFiles) or from names built at run time.
+struct StageFamily {
+    StageFamily(const assets::NumberedFiles& family)
+        : prefix(family.prefix), first(family.first), last(family.last), suffix(family.suffix) {}
+    StageName prefix;
+    int first = 0;
+    int last = -1;
+    StageName suffix;
+
+    std::string name(int k) const { return prefix + std::to_string(k) + suffix; }
 };
 
 // How a touch point is tested against a node (the point arrives in the activity layer's space).

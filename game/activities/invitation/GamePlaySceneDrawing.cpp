@@ -17,8 +17,7 @@ int GamePlaySceneDrawing::rubCount() const {
     return itemIndex_ < kItems ? stages()[static_cast<size_t>(pencilStages_[itemIndex_])].count : 0;
 }
 
-// --- Building
-// -----------------------------------------------------------------------------------------------
+// --- Building ----------------------------------------------------------------------------------------------
 
 void GamePlaySceneDrawing::findNodes() {
     using rt::SceneFile;

@@ -44,8 +44,7 @@ public:
     GamePlaySceneDrawing();
     ~GamePlaySceneDrawing() override;
 
-    // --- For tests
-    // ------------------------------------------------------------------------------------------
+    // --- For tests -----------------------------------------------------------------------------------------
     int itemIndex() const { return itemIndex_; }
     int penIndex() const { return itemIndex_ % 3; } // items 0 to 5 use the pencils 0, 1, 2, 0, 1, 2
     int pageIndex() const { return pageIndex_; }

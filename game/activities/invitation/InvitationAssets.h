@@ -94,8 +94,7 @@ inline constexpr std::string_view kCamera = "sounds/camera.mp3";
 // The page decorations draw their decoration sound from four, one more than the frame's family.
 inline constexpr assets::NumberedFiles kPageDecoration{"sounds/dec_", 0, 3, ".mp3"};
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kNodes[] = {
     kPicture,        kBookLayer,   kBookGirl,    kBookPicture,    kLockLayer,      kFillLayer,
     kMailLayer,      kItemSparkle, kOutlines[0], kOutlines[1],    kOutlines[2],    kOutlines[3],

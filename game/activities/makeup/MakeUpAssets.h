@@ -29,8 +29,7 @@ inline constexpr assets::NumberedFiles kItems[] = {{"makeup/item_0/", 0, 5, ".pn
 inline constexpr std::string_view kStart = "sounds/TKLN/makeup/speaking/start.mp3";
 inline constexpr std::string_view kLetsStart = "dressup/s-start.mp3";
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kGirlNodes[] = {kParts[1], kParts[2], kParts[3]};
 inline constexpr assets::SceneFileNeeds kScenes[] = {
     {kFile, itemGridActivityAssets::kNodes, itemGridActivityAssets::kAnimations}, {kGirlFile, kGirlNodes}};

@@ -33,8 +33,7 @@ rt::Timeline* GamePlaySceneModeling::attach(rt::Node* node, std::string_view fil
     return timelines_.back().get();
 }
 
-// --- Entry and introduction
-// -----------------------------------------------------------------------------
+// --- Entry and introduction --------------------------------------------------------------------------------
 
 void GamePlaySceneModeling::onEnter() {
     ActivityScene::onEnter();
@@ -50,8 +49,7 @@ void GamePlaySceneModeling::introduction() {
     run(this, sequence(wait(5.5), sound(a::kStart), call([this] { playEffect(a::kBirds, true); })));
 }
 
-// --- Stages
-// -------------------------------------------------------------------------------------------------
+// --- Stages ------------------------------------------------------------------------------------------------
 
 void GamePlaySceneModeling::buildStages() {
     findNodes();

@@ -77,8 +77,7 @@ inline constexpr std::string_view kBirds = "sounds/TKLN/garden-playing/birds-sou
 // The second expression loop's family (no "sounds/TKLN/" prefix).
 inline constexpr assets::NumberedFiles kExpressions{"expressions/", 0, 6, ".mp3"};
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kNodes[] = {
     kBg,           kGirl,          kSecondGirl, kPointingHand, kDoor,     kNutButton,
     kShowerButton, kBrush,         kPlantTool,  kPlant,        kHintHand, kDrops,

@@ -24,9 +24,8 @@ public:
     GamePlaySceneCanDress();
     ~GamePlaySceneCanDress() override;
 
-    // --- For tests
-    // ------------------------------------------------------------------------------------------ The can
-    // being dressed (0 or 1), or -1 while neither dressing view is open.
+    // --- For tests --------------------------------------------------------------------------------------
+    // The can being dressed (0 or 1), or -1 while neither dressing view is open.
     int dressing() const;
     const ItemGrid& grid() const { return *grid_; }
     const PhotoFlow& photo() const { return *photo_; }

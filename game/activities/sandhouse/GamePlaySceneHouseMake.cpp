@@ -50,8 +50,7 @@ rt::Node* GamePlaySceneHouseMake::n(std::string_view name) const {
     return rt::SceneFile::node(sceneRoot(), name);
 }
 
-// --- Introduction
-// ---------------------------------------------------------------------------------------
+// --- Introduction ------------------------------------------------------------------------------------------
 
 void GamePlaySceneHouseMake::introduction() {
     runStagePopup(startStage_);
@@ -62,8 +61,7 @@ void GamePlaySceneHouseMake::introduction() {
         shakeNode(hand, 5, 0, 0.2);
 }
 
-// --- Stages
-// -------------------------------------------------------------------------------------------------
+// --- Stages ------------------------------------------------------------------------------------------------
 
 void GamePlaySceneHouseMake::buildStages() {
     dust_ = n(a::kDust);

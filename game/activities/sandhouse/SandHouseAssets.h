@@ -70,8 +70,7 @@ inline constexpr std::string_view kDigSound = "sounds/TKLN/planting-scene/1st-mu
 inline constexpr std::string_view kScoopSound = "sounds/TKLN/spa-scene/rubbing-sound.mp3";
 inline constexpr std::string_view kPaintSound = "sounds/TKLN/garden-cleaning/paint-brush.mp3";
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kNodes[] = {kGirl,
                                               kSun,
                                               kDust,

@@ -51,13 +51,11 @@ inline constexpr std::string_view kBringSecondSet = "spa2";
 inline constexpr std::string_view kBreathing = "breathing";
 inline constexpr std::string_view kMove = "move";
 
-// --- Pictures
-// -----------------------------------------------------------------------------------------------
+// --- Pictures ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kSpongePicture = "mainDress/spunch.png";
 inline constexpr std::string_view kSpongeHeldPicture = "mainDress/spunch_0.png";
 
-// --- Sounds
-// -------------------------------------------------------------------------------------------------
+// --- Sounds ------------------------------------------------------------------------------------------------
 inline constexpr std::string_view kStart = "sounds/TKLN/spa-scene/speaking/start.mp3";
 inline constexpr std::string_view kToolShown = "sounds/TKLN/invitation-making/decoration-apply.mp3";
 inline constexpr std::string_view kShowerSound = "sounds/TKLN/spa-scene/shower.mp3";
@@ -65,8 +63,7 @@ inline constexpr std::string_view kRubbing = "sounds/TKLN/spa-scene/rubbing-soun
 inline constexpr std::string_view kWellDone = "sounds/TKLN/spa-scene/speaking/2nd-mask-apply.mp3";
 inline constexpr std::string_view kScissorsVoice = "sounds/TKLN/spa-scene/speaking/tuzor-use.mp3";
 
-// --- Manifest
-// -----------------------------------------------------------------------------------------------
+// --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kSetNodes[] = {
     kGirl,       kBall,        kTrees[0],     kTrees[1],     kTrees[2],     kHand,
     kHead,       kFace,        kShampoo,      kSponge,       kShower,       kCutter,

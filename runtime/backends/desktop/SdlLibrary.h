@@ -17,7 +17,7 @@ namespace rt {
     X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_SetHint) X(SDL_PollEvent)                \
     X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowSize) X(SDL_GL_SetAttribute)                     \
     X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext) X(SDL_GL_GetCurrentContext) X(SDL_GL_MakeCurrent)        \
-    X(SDL_GL_SetSwapInterval) X(SDL_GL_GetDrawableSize) X(SDL_GL_SwapWindow)
+    X(SDL_GL_SetSwapInterval) X(SDL_GL_GetDrawableSize) X(SDL_GL_SwapWindow) X(SDL_GL_GetProcAddress)
 // clang-format on
 struct SdlApi {
     LUMORA_LIBRARY_TABLE(LUMORA_SDL_FUNCTIONS)

@@ -8,21 +8,17 @@
 
 namespace rt {
 
-std::unique_ptr<SdlMixerAudio> SdlMixerAudio::create() {
-    std::string error;
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::create(std::string& error) {
     const SdlApi* sdl = sdlApi(error);
     const MixerApi* mix = sdl ? mixerApi(error) : nullptr;
-    if (!mix) {
-        log("audio: %s; sounds are silent", error.c_str());
-        return nullptr;
-    }
+    if (!mix) return nullptr;
     if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio device (%s); sounds are silent", sdl->SDL_GetError());
+        error = std::string("no audio device (") + sdl->SDL_GetError() + ")";
         return nullptr;
     }
     mix->Mix_Init(MIX_INIT_MP3);
     if (mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no audio device (%s); sounds are silent", sdl->SDL_GetError());
+        error = std::string("no audio device (") + sdl->SDL_GetError() + ")";
         sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

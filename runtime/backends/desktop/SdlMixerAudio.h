@@ -1,5 +1,7 @@
-// Real playback through SDL2_mixer. create() returns null (and logs one line) when SDL2_mixer cannot be
-// loaded or no audio device can be opened, so the caller falls back to silence and the game goes on.
+// Real playback through SDL2_mixer. create() returns null, with the reason in `error`, when SDL2_mixer
+// cannot be loaded or no audio device can be opened, so the caller falls back to silence and the game goes
+// on. create() may run on a worker thread (opening a device can take long); the backend is then used on
+// the main thread only.
 #pragma once
 
 #include "audio/AudioEngine.h"
@@ -18,7 +20,7 @@ struct MixerApi;
 
 class SdlMixerAudio : public AudioBackend {
 public:
-    static std::unique_ptr<SdlMixerAudio> create();
+    static std::unique_ptr<SdlMixerAudio> create(std::string& error);
     ~SdlMixerAudio() override;
 
     void playMusic(const std::string& path, bool loop) override;

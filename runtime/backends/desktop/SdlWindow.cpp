@@ -2,7 +2,10 @@
 
 #include "desktop/SdlLibrary.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <cstring>
 
 namespace rt {
 
@@ -30,7 +33,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     sdl->SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     sdl->SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     sdl->SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    sdl->SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // No SDL_HINT_OPENGL_ES_DRIVER: on X11 SDL then makes the ES context through GLX, whose copy of a part of
+    // the back buffer lets a frame show only what changed (see present()).
     SDL_Window* window = sdl->SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -49,6 +53,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
     std::unique_ptr<SdlWindow> result(new SdlWindow(*sdl));
     result->window_ = window;
     result->context_ = context;
+    result->findCopySubBuffer();
     return result;
 }
 
@@ -68,8 +73,41 @@ Size SdlWindow::drawableSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlWindow::findCopySubBuffer() {
+    if (const char* off = std::getenv("LUMORA_SWAP_WINDOW"); off && *off) return; // to compare, by hand
+    using GetDisplay = void* (*)();
+    using GetDrawable = unsigned long (*)();
+    using QueryExtensions = const char* (*)(void*, int);
+    // GLX's own functions from the library SDL loaded for it (none when it loaded none); the extension's
+    // through GLX's look-up, as SDL does.
+    void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!glx) return;
+    auto getDisplay = reinterpret_cast<GetDisplay>(dlsym(glx, "glXGetCurrentDisplay"));
+    auto getDrawable = reinterpret_cast<GetDrawable>(dlsym(glx, "glXGetCurrentDrawable"));
+    auto query = reinterpret_cast<QueryExtensions>(dlsym(glx, "glXQueryExtensionsString"));
+    dlclose(glx);
+    auto copy =
+        reinterpret_cast<decltype(glx_.copySubBuffer)>(sdl_.SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    // Only when the window's context is GLX's (SDL may have chosen EGL).
+    void* display = getDisplay ? getDisplay() : nullptr;
+    unsigned long drawable = getDrawable ? getDrawable() : 0;
+    if (!display || !drawable || !query || !copy) return;
+    const char* extensions = query(display, 0);
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+    glx_ = {display, drawable, copy};
+}
+
 void SdlWindow::present() {
-    sdl_.SDL_GL_SwapWindow(window_);
+    if (!glx_.copySubBuffer) return sdl_.SDL_GL_SwapWindow(window_);
+    Size d = drawableSize();
+    glx_.copySubBuffer(glx_.display, glx_.drawable, 0, 0, static_cast<int>(d.width),
+                       static_cast<int>(d.height));
+}
+
+void SdlWindow::presentRects(const std::vector<PixelRect>& rects) {
+    if (!glx_.copySubBuffer) return present();
+    for (const PixelRect& r : rects)
+        glx_.copySubBuffer(glx_.display, glx_.drawable, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 Vec2 SdlWindow::toDrawable(int x, int y) const {
@@ -87,6 +125,12 @@ void SdlWindow::pollEvents(const Handlers& handlers) {
         switch (e.type) {
         case SDL_QUIT:
             if (handlers.close) handlers.close();
+            break;
+        case SDL_WINDOWEVENT:
+            // The window's pixels may be gone: the next frame shows the whole frame again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
 
@@ -29,6 +31,9 @@ public:
     bool hasWindow() const override { return true; }
     Size drawableSize() const override;
     void present() override;
+    int bufferAge() const override { return glx_.copySubBuffer ? 1 : 0; }
+    void presentRects(const std::vector<PixelRect>& rects) override;
+    bool takeExposed() override { return std::exchange(exposed_, false); }
     const char* describe() const override { return "SDL2 window, OpenGL ES 2.0"; }
 
     struct Handlers {
@@ -47,6 +52,16 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool mouseDown_ = false;
+    bool exposed_ = false;
+    // On X11 through GLX with GLX_MESA_copy_sub_buffer, the window is shown by copying from its back
+    // buffer, which is then never swapped and so keeps the last frame: only the damage is drawn and copied.
+    struct Glx {
+        void* display = nullptr;
+        unsigned long drawable = 0;
+        void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width,
+                              int height) = nullptr;
+    } glx_;
+    void findCopySubBuffer();
 };
 
 } // namespace rt

@@ -1,18 +1,31 @@
 // The activity test harness: one activity played in-process on the generated pack, as the headless
 // player runs it — a player with a fresh data folder, the trace recorded, stage nodes touched through the
 // script language — and the questions activity tests ask of it: the layer and its level-up popup, frames
-// counted from the entry transition's end, the frames of sounds, animations and pictures.
+// counted from the entry transition's end, the frames of sounds, animations and pictures, and the cues
+// of a stage (everything seen and heard from the child's act on) against its row of the stage table.
 //
 //   ActivityRun run("GamePlaySceneCackMake");          // a registered activity, from its own entry
 //   ActivityRun run(ActivityRun::Enter{&Mini::createScene, "Mini"}); // an activity written for a test
 //   run.script("until anim ready_0 15\ntap @sip_shade_0");
 //   EXPECT_EQ(run.soundFrames("button_1.mp3"), std::vector<int64_t>{run.lastDownFrame()});
+//
+// Played stage by stage: a run made with the hints that open its stages says in play(stage) what the
+// child does in each; playTo(i) plays the stages before i and waits for i to open:
+//
+//   class CakeRun : public ActivityRun {
+//   public:
+//       CakeRun() : ActivityRun("GamePlaySceneCackMake", {.hints = {"ready_0", "ready1_0", ...}}) {}
+//       void play(int stage) override { tap(kStages[stage].node); }
+//   };
+//   run.playTo(14);
+//   run.expectAct("tap @knife", {{kOnTouch, "sound button_1.mp3"}, {0, "anim cackMake.csb cut"},
+//                                {6.16, "anim cackMake.csb ready_11 loop"}});
 #pragma once
 
 #include "activities/frame/ActivityScene.h"
+#include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "input/EventListener.h"
-#include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 #include "support/GameHarness.h"
@@ -37,6 +50,15 @@ struct Cue {
 };
 inline constexpr double kOnTouch = -1;
 
+// The stages of a run played stage by stage: stage i opens with hints[i]; stage numbers start at `first`
+// (the activity's own numbering; hints below it are not used). `ambient`: the timelines (scene files) of
+// the idle loops that run beside the stages, left out of a stage's cues.
+struct StagePlan {
+    std::vector<std::string> hints;
+    int first = 0;
+    std::vector<std::string> ambient;
+};
+
 class ActivityRun {
 public:
     // An activity class that is not registered, entered from a neutral scene.
@@ -44,8 +66,11 @@ public:
         std::unique_ptr<rt::Scene> (*createScene)();
         std::string className;
     };
+    static constexpr const char* kStopAll = "stop all"; // framesFrom(): a stop of all sounds
 
-    explicit ActivityRun(const std::string& startScene) : harness(config(startScene)) {
+    explicit ActivityRun(const std::string& startScene, StagePlan plan = {})
+        : harness(config(startScene)), plan_(std::move(plan)), played_(plan_.first),
+          waited_(plan_.first - 1) {
         harness.launch();
         findReady(startScene);
     }
@@ -55,6 +80,7 @@ public:
         script("until scene " + enter.className + " 2");
         findReady(enter.className);
     }
+    virtual ~ActivityRun() = default;
 
     // Runs script lines; a script error fails the test.
     void script(const std::string& lines) {
@@ -72,6 +98,37 @@ public:
         return text.str();
     }
     void tap(const std::string& node) { script("tap @" + node); }
+    // `n` moves of the finger to `at` (script coordinates or @PATH), one a frame.
+    static std::string moves(int n, const std::string& at) {
+        std::string s;
+        for (int k = 0; k < n; ++k)
+            s += "move " + at + "\nframes 1\n";
+        return s;
+    }
+
+    // --- Stage by stage ---------------------------------------------------------------------------------
+    // What the child does in `stage`; a run played stage by stage says it.
+    virtual void play(int stage) {
+        ADD_FAILURE() << "this run does not say how stage " << stage << " is played";
+    }
+    // Waits for the stage's hint (and one frame more) unless it has been seen already.
+    void waitFor(int stage) {
+        if (waited_ >= stage) return;
+        script("until anim " + plan_.hints.at(static_cast<size_t>(stage)) + " 20\nframes 1");
+        waited_ = stage;
+    }
+    // Plays every stage not yet played before `stage` and waits for it to open.
+    void playTo(int stage) {
+        while (played_ < stage) {
+            const int next = played_;
+            waitFor(next);
+            play(next);
+            markPlayed(next);
+        }
+        waitFor(stage);
+    }
+    // A stage played by the test itself counts as played.
+    void markPlayed(int stage) { played_ = std::max(played_, stage + 1); }
 
     // --- The scene ----------------------------------------------------------------------------------------
     // The running scene's layer of class T, or null.
@@ -87,6 +144,12 @@ public:
         rt::Node* n = node(path);
         const rt::Size s = n->getContentSize();
         return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+    }
+    // Script coordinates ("X Y") of the centre of a node of the scene file's bounding box, where it is now.
+    std::string scriptPoint(const std::string& path) const {
+        rt::Node* n = node(path);
+        const rt::Vec2 p = n->getParent()->convertToWorldSpace(n->getBoundingBox().center());
+        return std::to_string(p.x) + " " + std::to_string(p.y);
     }
     LevelUp* popup() const {
         for (const auto& c : layer()->getChildren())
@@ -114,17 +177,26 @@ public:
         while (frame() < f)
             harness.player->frame();
     }
-    // The frame of the last touch down.
-    int64_t lastDownFrame() const {
+    // The frame of the last touch down; of the last touch of `phase` ("down", "move", "up"); of the last
+    // down or move (the act of a stage: a tap, a grab, the move that drops or completes).
+    int64_t lastDownFrame() const { return lastTouchFrame("down"); }
+    int64_t lastTouchFrame(const std::string& phase) const {
         int64_t f = -1;
-        for (const auto& e : harness.trace.events)
-            if (e.ev == "touch" && e.text("phase") == "down") f = e.frame;
+        for (const auto& e : harness.trace.of("touch", "phase", phase))
+            f = e.frame;
         return f;
     }
+    int64_t lastActFrame() const { return std::max(lastTouchFrame("down"), lastTouchFrame("move")); }
+    // Runs frames until the level-up popup is there, at most `limit` seconds; its frame, or -1.
+    int64_t runUntilPopup(double limit) {
+        const int64_t end = frame() + frames(limit);
+        while (!popup() && frame() < end)
+            harness.player->frame();
+        return popup() ? frame() : -1;
+    }
 
-    // --- What was seen and heard
-    // ---------------------------------------------------------------------------- Sounds played in one
-    // frame, the ambient expression loop left out.
+    // --- What was seen and heard -----------------------------------------------------------------------
+    // Sounds played in one frame, the ambient expression loop left out.
     std::vector<std::string> soundsAt(int64_t f) const {
         std::vector<std::string> out;
         for (const auto& e : harness.trace.of("sound"))
@@ -137,6 +209,21 @@ public:
     }
     std::vector<int64_t> animFrames(const std::string& name) const { return framesOf("anim", "name", name); }
     bool played(const std::string& name) const { return !animFrames(name).empty(); }
+    // The frames, from `from` on, of a sound (a name with a '.'), an animation, or kStopAll.
+    std::vector<int64_t> framesFrom(const std::string& name, int64_t from) const {
+        std::vector<int64_t> all;
+        if (name == kStopAll) {
+            for (const auto& e : harness.trace.of("sound_stop"))
+                all.push_back(e.frame);
+        } else {
+            all = name.find('.') != std::string::npos ? soundFrames(name) : animFrames(name);
+        }
+        std::erase_if(all, [from](int64_t f) { return f < from; });
+        return all;
+    }
+    int count(const std::string& name, int64_t from = 0) const {
+        return static_cast<int>(framesFrom(name, from).size());
+    }
     // The animations started on one timeline (its scene file), in order.
     std::vector<std::string> animsOf(const std::string& timeline) const {
         std::vector<std::string> out;
@@ -199,6 +286,20 @@ public:
         if (at == kOnTouch) return 0;
         return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(at / secondsPerFrame() - 1e-6)));
     }
+    // A stage's row of the stage table: everything seen and heard from frame `from` until the row's latest
+    // cue, the plan's ambient loops left out, matches the row.
+    void expectRow(int64_t from, const std::vector<Cue>& row) {
+        int64_t end = from;
+        for (const Cue& c : row)
+            end = std::max(end, from + frameOfCue(c.at));
+        runUntilFrame(end);
+        EXPECT_EQ(cues(from, end, plan_.ambient), expected(row));
+    }
+    // The child's act (script lines) and its row, counted from the act's last down or move.
+    void expectAct(const std::string& act, const std::vector<Cue>& row) {
+        script(act);
+        expectRow(lastActFrame(), row);
+    }
     bool logged(const std::string& text) const { return !harness.trace.of("log", "text", text).empty(); }
     bool sceneBuilt(const std::string& name) const {
         for (const auto& e : harness.trace.of("scene", "name", name))
@@ -210,6 +311,9 @@ public:
     int64_t readyFrame = -1; // the frame the activity's entry transition finished on
 
 private:
+    StagePlan plan_;
+    int played_ = 0, waited_ = -1;
+
     static PlayerConfig config(const std::string& startScene) {
         PlayerConfig c;
         c.assetsDir = testing_support::packDir();
@@ -229,3 +333,19 @@ private:
             if (e.text("phase") == "ready") readyFrame = e.frame;
     }
 };
+
+// The stage hints of `timeline` in the order they were first played, a hint played again at once (after a
+// miss) counted once.
+inline std::vector<std::string> hintsSeen(const ActivityRun& run, const std::string& timeline,
+                                          const std::vector<std::string>& hints) {
+    std::vector<std::string> seen;
+    for (const std::string& a : run.animsOf(timeline))
+        if (std::find(hints.begin(), hints.end(), a) != hints.end() && (seen.empty() || seen.back() != a))
+            seen.push_back(a);
+    return seen;
+}
+
+// The frame on which leaving for `target` happened: its scene built.
+inline int64_t leaveFrame(const ActivityRun& run, const std::string& target) {
+    return run.harness.trace.frameOf("scene", "name", target);
+}

@@ -2,7 +2,7 @@
 // storyboard's captions: none falls back on its node's name.
 #include "activities/frame/ActivityScene.h"
 #include "catalog/ActivityTable.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 #include "support/GameHarness.h"
 

@@ -1,6 +1,6 @@
 #include "support/GameHarness.h"
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 

@@ -2,7 +2,7 @@
 
 #include "action/Actions.h"
 #include "base/Music.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/Settings.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"
@@ -87,7 +87,9 @@ TEST(Music, DelayedEffectPlaysOnTimeAndNotAfterItsLayerIsGone) {
     Music music;
     auto* kept = s.layer->addChild(rt::Node::create());
     auto* dropped = s.layer->addChild(rt::Node::create());
-    music.playEffectWithDelay("sounds/a.mp3", 0.5f, kept);
+    std::string name = "sounds/a.mp3";
+    music.playEffectWithDelay(name, 0.5f, kept);
+    name = "sounds/x.mp3"; // the delayed effect keeps the name it was given
     music.playEffectWithDelay("sounds/b.mp3", 0.5f, dropped);
     int64_t start = rt::Director::instance().getFrameCount();
     s.player->frames(2);
@@ -95,6 +97,7 @@ TEST(Music, DelayedEffectPlaysOnTimeAndNotAfterItsLayerIsGone) {
     s.player->frames(20);
     EXPECT_EQ(s.trace.frameOf("sound", "file", "sounds/a.mp3"), start + 15);
     EXPECT_TRUE(s.trace.of("sound", "file", "sounds/b.mp3").empty());
+    EXPECT_TRUE(s.trace.of("sound", "file", "sounds/x.mp3").empty());
 }
 
 TEST(Music, ShowAndHideWithoutAButtonDoNothing) {

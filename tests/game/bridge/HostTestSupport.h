@@ -8,7 +8,7 @@
 #include "Player.h"
 #include "bridge/NDKHelper.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "base/loadAd.h"
 #include "bridge/NDKHelper.h"
 #include "catalog/SettingsKeys.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/HttpClient.h"
 #include "platform/Settings.h"
 #include "scene/Menu.h"

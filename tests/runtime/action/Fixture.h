@@ -1,7 +1,7 @@
 // A running scene to hang nodes on, and a frame stepper.
 #pragma once
 
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "scene/Scene.h"
 
 #include <memory>

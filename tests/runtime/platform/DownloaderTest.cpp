@@ -1,7 +1,7 @@
 #include "platform/Downloader.h"
 
 #include "core/MainThreadQueue.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 #include "support/TempDir.h"

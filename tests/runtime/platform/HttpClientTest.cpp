@@ -2,7 +2,7 @@
 
 #include "core/MainThreadQueue.h"
 #include "core/WeakRef.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "support/LoopbackServer.h"
 #include "support/Pump.h"
 #include "support/TraceRecorder.h"

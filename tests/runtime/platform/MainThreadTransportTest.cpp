@@ -4,7 +4,7 @@
 #include "platform/HttpClient.h"
 
 #include "core/MainThreadQueue.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TraceRecorder.h"

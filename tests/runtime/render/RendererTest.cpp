@@ -4,7 +4,7 @@
 
 #include "action/Actions.h"
 #include "core/Trace.h"
-#include "platform/Director.h"
+#include "director/Director.h"
 #include "platform/PngCheck.h"
 #include "render/Image.h"
 #include "render/RenderQueue.h"
@@ -208,6 +208,7 @@ TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
     add(b, 100, 1);
     add(a, 110);
     add(a, 300);
+    rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
     EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 2);
     EXPECT_TRUE(near(pixel(105, 300), kGreen));
@@ -217,6 +218,7 @@ TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
     add(a, 100);
     add(a, 300)->setBlendFunc(rt::BlendFunc::kAdditive);
     add(a, 500);
+    rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
     EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
 }

@@ -1,7 +1,7 @@
 #include "scene/Button.h"
 
+#include "director/Director.h"
 #include "input/EventDispatcher.h"
-#include "platform/Director.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

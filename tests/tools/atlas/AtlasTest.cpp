@@ -66,6 +66,7 @@ TEST_F(AtlasTest, PicturesOnAPageDrawByNameInOneCallAsFromTheirOwnFiles) {
     add("wide.png", 100, 400);
     EXPECT_EQ(halves->getContentSize(), (rt::Size{20, 10}));
     EXPECT_EQ(halves->getPictureFile(), "halves.png");
+    rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
     // The two on the page in one call, the wide one in another.
     EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 2);

@@ -1,8 +1,8 @@
 #include "activities/cake/GamePlaySceneCackMake.h"
 #include "catalog/SceneOrder.h"
+#include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "game/activities/ActivityRun.h"
-#include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 #include "support/StandIn.h"
@@ -28,19 +28,18 @@ constexpr StageStep kStages[] = {
     {"ready_11", "tobbary"},
 };
 
+std::vector<std::string> hints() {
+    std::vector<std::string> h;
+    for (const StageStep& s : kStages)
+        h.push_back(s.hint);
+    return h;
+}
+
+// Stages numbered from 0; each is played with a tap on its node.
 class CakeRun : public ActivityRun {
 public:
-    CakeRun() : ActivityRun("GamePlaySceneCackMake") {}
-    // Waits for stage `stage` to open (0-based).
-    void waitFor(int stage) { script(std::string("until anim ") + kStages[stage].hint + " 15"); }
-    // Plays stages 0 .. stage-1 and waits for `stage` to open.
-    void playTo(int stage) {
-        for (int i = 0; i < stage; ++i) {
-            waitFor(i);
-            tap(kStages[i].node);
-        }
-        waitFor(stage);
-    }
+    CakeRun() : ActivityRun("GamePlaySceneCackMake", {.hints = hints()}) {}
+    void play(int stage) override { tap(kStages[stage].node); }
 };
 
 int count(const std::vector<std::string>& v, const std::string& s) {
@@ -86,9 +85,8 @@ TEST(CakeMaking, EachTapSoundsAsItsStageSays) {
         kClick};
     CakeRun run;
     for (int i = 0; i < 16; ++i) {
-        run.waitFor(i);
-        run.script("frames 1"); // clear of the sounds that open the stage
-        run.tap(kStages[i].node);
+        run.waitFor(i); // and a frame more, clear of the sounds that open the stage
+        run.play(i);
         EXPECT_EQ(run.soundsAt(run.lastDownFrame()), kExpected[i]) << "stage " << i + 1;
     }
 }
@@ -204,8 +202,7 @@ TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
         EXPECT_EQ(e.text("text").find("not found"), std::string::npos) << e.text("text");
 }
 
-// --- The stage table
-// ----------------------------------------------------------------------------------------
+// --- The stage table ---------------------------------------------------------------------------------------
 
 const std::string kScene = "anim cackMake.csb ";
 const std::string kGirl = "anim girl1_cack.csb ";
@@ -328,13 +325,8 @@ TEST(CakeMaking, EveryStagePlaysItsRowOfTheTable) {
     run.waitFor(0);
     for (size_t i = 0; i < kTable.size(); ++i) {
         SCOPED_TRACE("stage " + std::to_string(i + 1));
-        const TableRow& row = kTable[i];
         run.script("frames 1");
-        run.tap(row.node);
-        const int64_t tap = run.lastDownFrame();
-        const int64_t end = tap + run.frameOfCue(row.cues.back().at);
-        run.runUntilFrame(end);
-        EXPECT_EQ(run.cues(tap, end), run.expected(row.cues));
+        run.expectAct(std::string("tap @") + kTable[i].node, kTable[i].cues);
     }
 }
 

@@ -82,6 +82,17 @@ public:
     std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
     int ambient = 0;
     void open(StageId i) { openStage(i); }
+    // Steps given names that change (in place, same length) before the steps run: each must play the name
+    // it was given.
+    void playNamesChangedBeforeTheirSteps() {
+        std::string file = "sounds/camera.mp3", animation = "a_go", prefix = "sounds/success_";
+        const assets::NumberedFiles family{prefix, 2, 2, ".mp3"};
+        rt::ActionPtr steps = sequence(wait(0.1), sound(file), anim(animation), rewardSounds(family));
+        file.replace(0, file.size(), "sounds/phone!.mp3");
+        animation.replace(0, animation.size(), "b_in");
+        prefix.replace(0, prefix.size(), "sounds/fail!!_");
+        run(this, std::move(steps));
+    }
 
 protected:
     void introduction() override {
@@ -531,6 +542,21 @@ TEST(ActivityFrame, ADroppedCopyFallsIntoTheBasketAndTheRewardQuartetPlays) {
 }
 
 // --- Rub stages -------------------------------------------------------------------------------------------
+
+TEST(ActivityFrame, AStepKeepsItsOwnCopyOfEveryNameItIsGiven) {
+    MiniRun run;
+    run.harness.trace.clear();
+    run.mini()->playNamesChangedBeforeTheirSteps();
+    run.script("wait 0.3");
+    std::vector<std::string> sounds;
+    for (const auto& e : run.harness.trace.of("sound"))
+        if (e.text("file").find("expressions/") == std::string::npos) sounds.push_back(e.text("file"));
+    ASSERT_EQ(sounds.size(), 4u);
+    EXPECT_EQ(sounds[0], "sounds/camera.mp3");
+    EXPECT_EQ(sounds[1], "treatment_board.mp3");
+    EXPECT_EQ(sounds[2], "sounds/success_2.mp3");
+    EXPECT_EQ(run.sceneAnims(), std::vector<std::string>{"a_go"});
+}
 
 TEST(ActivityFrame, RubMovesAddUpAcrossReleasesAndCompleteOnTheMoveThatSaysSo) {
     MiniRun run;

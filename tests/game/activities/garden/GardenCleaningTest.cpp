@@ -1,6 +1,5 @@
 #include "activities/garden/GamePlayScenePoolClean.h"
 #include "game/activities/ActivityRun.h"
-#include "game/activities/StagedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +41,9 @@ std::vector<std::string> hints() {
     return h;
 }
 
-class GardenRun : public StagedRun {
+class GardenRun : public ActivityRun {
 public:
-    GardenRun() : StagedRun("GamePlayScenePoolClean", hints(), 1, kHerds) {}
+    GardenRun() : ActivityRun("GamePlayScenePoolClean", {.hints = hints(), .first = 1, .ambient = kHerds}) {}
     // What the child does in stage `stage`: the net onto its leaves, a tap, or the brush over the hut.
     void play(int stage) override {
         if (stage <= 2) {

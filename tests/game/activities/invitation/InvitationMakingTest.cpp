@@ -1,9 +1,9 @@
 #include "activities/invitation/GamePlaySceneDrawing.h"
 #include "catalog/SceneOrder.h"
+#include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "game/activities/ActivityRun.h"
 #include "input/EventListener.h"
-#include "platform/Director.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 
@@ -607,8 +607,7 @@ TEST(InvitationMaking, ThePageRewardsDrawTheirDecorationFromFourSounds) {
     EXPECT_EQ(pages, (std::set<int>{0, 1, 2, 3}));
 }
 
-// --- The stage table
-// ----------------------------------------------------------------------------------------
+// --- The stage table ---------------------------------------------------------------------------------------
 
 const std::string kScene = "anim drawingScene.csb ";
 const std::string kFill = "anim bookFill.csb ";
@@ -745,17 +744,11 @@ TEST(InvitationMaking, EveryStagePlaysItsRowOfTheTable) {
         SCOPED_TRACE(row.name);
         if (!row.before.empty()) run.script(row.before);
         run.script("frames 1");
-        run.harness.trace.clear();
-        run.script(row.act);
-        if (row.cues.empty()) continue;
-        int64_t act = -1; // the frame of the act's last down or move
-        for (const auto& e : run.harness.trace.of("touch"))
-            if (e.text("phase") == "down" || e.text("phase") == "move") act = e.frame;
-        int64_t end = act;
-        for (const Cue& c : row.cues)
-            end = std::max(end, act + run.frameOfCue(c.at));
-        run.runUntilFrame(end);
-        EXPECT_EQ(run.cues(act, end), run.expected(row.cues));
+        if (row.cues.empty()) {
+            run.script(row.act);
+        } else {
+            run.expectAct(row.act, row.cues);
+        }
     }
 }
 

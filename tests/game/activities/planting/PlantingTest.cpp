@@ -1,7 +1,6 @@
 #include "activities/planting/GamePlayScenePlanting.h"
 #include "catalog/SceneOrder.h"
 #include "game/activities/ActivityRun.h"
-#include "game/activities/StagedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,9 @@ std::vector<std::string> hints() {
     return h;
 }
 
-class PlantingRun : public StagedRun {
+class PlantingRun : public ActivityRun {
 public:
-    PlantingRun() : StagedRun("GamePlayScenePlanting", hints(), 0, kIdle) {}
+    PlantingRun() : ActivityRun("GamePlayScenePlanting", {.hints = hints(), .first = 0, .ambient = kIdle}) {}
     // Taps step i's button, or drags its crop straight onto the basket (dropped on that move).
     void play(int i) override {
         if (kStages[i].drag)

@@ -1,5 +1,5 @@
 #include "activities/playground/GamePlaySceneModeling.h"
-#include "game/activities/StageRun.h"
+#include "game/activities/ActivityRun.h"
 #include "support/StandIn.h"
 
 #include <gtest/gtest.h>
@@ -144,9 +144,9 @@ const std::vector<TapRow> kRideAndFeedStages = {
       {2, sound(kReward)}}},
 };
 
-class GardenRun : public StageRun {
+class GardenRun : public ActivityRun {
 public:
-    GardenRun() : StageRun("GamePlaySceneModeling") {}
+    GardenRun() : ActivityRun("GamePlaySceneModeling") {}
 
     // Stage 1 opens when the entry transition has finished, but touches reach the scene only once the
     // exit dialog, made on entry, has been there 3 s.
@@ -160,7 +160,7 @@ public:
         const int64_t t = lastDownFrame();
         const int64_t end = t + frameOfCue(row.cues.back().at);
         runUntilFrame(end);
-        EXPECT_EQ(cuesWithout(t, end, "girl2_ani.csb"), expected(row.cues));
+        EXPECT_EQ(cues(t, end, {"girl2_ani.csb"}), expected(row.cues));
         const auto stops = framesFrom(kStopAll, t + 1);
         if (row.stopsAll == kNoStop)
             EXPECT_TRUE(stops.empty());
@@ -249,15 +249,15 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
     GardenRun run;
     run.playRepairs();
     rt::Node* drops = run.node("bg/door/drops");
-    const std::string door = run.centre("bg/door");
+    const std::string door = run.scriptPoint("bg/door");
     const int64_t start = run.frame();
-    run.script("down @sponge\nframes 1\n" + StageRun::moves(100, door) + "up " + door + "\nwait 0.6");
+    run.script("down @sponge\nframes 1\n" + ActivityRun::moves(100, door) + "up " + door + "\nwait 0.6");
     EXPECT_EQ(drops->getOpacity(), 155);
     run.expectBobbingAt("sponge", {284, 301});
-    run.script("down @sponge\nframes 1\n" + StageRun::moves(135, door));
+    run.script("down @sponge\nframes 1\n" + ActivityRun::moves(135, door));
     EXPECT_EQ(drops->getOpacity(), 20);
     EXPECT_EQ(run.framesFrom(kRub, start).size(), 11u); // moves 20, 40, ... 220
-    run.script(StageRun::moves(1, door) + "up " + door + "\nwait 1.1");
+    run.script(ActivityRun::moves(1, door) + "up " + door + "\nwait 1.1");
     EXPECT_EQ(drops->getOpacity(), 0);
     EXPECT_EQ(run.node("sponge")->getPosition(), rt::Vec2(200, 1100));
 
@@ -269,10 +269,10 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
     EXPECT_TRUE(run.node("bg/btn3/paintParticle")->isVisible());
     run.script("move 200 200\nframes 1");
     EXPECT_TRUE(hand->isVisible()) << "a move away from the door keeps the hand";
-    run.script(StageRun::moves(19, door));
+    run.script(ActivityRun::moves(19, door));
     EXPECT_FALSE(hand->isVisible());
     EXPECT_EQ(run.framesFrom(kRub, brushStart).size(), 0u) << "the sponge's count went on into the brush";
-    run.script(StageRun::moves(1, door) + "up " + door + "\nwait 0.6");
+    run.script(ActivityRun::moves(1, door) + "up " + door + "\nwait 0.6");
     EXPECT_EQ(run.framesFrom(kRub, brushStart).size(), 1u);
     EXPECT_FALSE(run.node("bg/btn3/paintParticle")->isVisible());
     run.expectBobbingAt("bg/btn3", {42.18f, 244.52f});
@@ -280,7 +280,7 @@ TEST(GardenPlaying, RubbingTheDoorClean) {
 
     // The rest of the 236 moves: the old paint goes, the voice says so, the brush goes back in 0.5 s and
     // the plant tool bobs.
-    run.script("down @bg/btn3\nframes 1\n" + StageRun::moves(216, door));
+    run.script("down @bg/btn3\nframes 1\n" + ActivityRun::moves(216, door));
     const int64_t done = run.frame() - 1;
     EXPECT_EQ(run.node("bg/door/paint")->getOpacity(), 0);
     EXPECT_EQ(run.soundFrames("sounds/TKLN/garden-playing/speaking/when-paint-colour-done.mp3"),
@@ -309,7 +309,7 @@ TEST(GardenPlaying, ThePlantDropsOnTheFirstTouchingMove) {
     run.script("wait 0.3");
     run.expectBobbingAt("bg/btn4", {46.18f, 151.52f});
     EXPECT_EQ(plant->getOpacity(), 120);
-    run.script("down @bg/btn4\nframes 1\nmove " + run.centre("bg/plant") + "\nframes 1");
+    run.script("down @bg/btn4\nframes 1\nmove " + run.scriptPoint("bg/plant") + "\nframes 1");
     const int64_t drop = run.frame() - 1;
     EXPECT_EQ(plant->getOpacity(), 255);
     EXPECT_EQ(run.node("bg/btn4")->getOpacity(), 0);

@@ -68,8 +68,7 @@ public:
     }
 };
 
-// --- The stage table
-// ----------------------------------------------------------------------------------------
+// --- The stage table ---------------------------------------------------------------------------------------
 
 const std::string kClickCue = "sound button_1.mp3";
 const std::string kDragCue = "sound " + kDrag;
@@ -230,8 +229,7 @@ TEST(RoomDecorating, EachDressingViewOpensWhenItsCanHasArrived) {
     }
 }
 
-// --- Dressing a can
-// ------------------------------------------------------------------------------------------
+// --- Dressing a can ----------------------------------------------------------------------------------------
 
 // The done button shows once a hair, an eye and a mouth are on; a second hair replaces the first.
 TEST(RoomDecorating, TheDoneButtonShowsAndActsOnlyWithAllThreePieces) {
@@ -334,8 +332,7 @@ TEST(RoomDecorating, TheSecondCanIsShownAsItsOwnLargeCan) {
     EXPECT_EQ(run.pictures("can"), std::vector<std::string>{"mainDress/can.png"});
 }
 
-// --- The craft stages
-// ---------------------------------------------------------------------------------------
+// --- The craft stages --------------------------------------------------------------------------------------
 
 // 251 rubbing moves bring a drawing out, however often the pencil is lifted; lifted, it goes back to rest.
 TEST(RoomDecorating, EachDrawingNeeds251RubbingMovesKeptAcrossLifts) {
@@ -423,8 +420,7 @@ TEST(RoomDecorating, AfterTheSecondBalloonNothingIsOpen) {
     EXPECT_EQ(run.harness.trace.of("capture").size(), 1u);
 }
 
-// --- Photo, leaving, refusals
-// -------------------------------------------------------------------------------
+// --- Photo, leaving, refusals ------------------------------------------------------------------------------
 
 // The capture button is inert until the first piece lands; a photo hides the grid and its buttons, and
 // brings the buttons back but not the grid.

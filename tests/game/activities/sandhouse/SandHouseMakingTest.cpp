@@ -1,5 +1,5 @@
 #include "activities/sandhouse/GamePlaySceneHouseMake.h"
-#include "game/activities/StageRun.h"
+#include "game/activities/ActivityRun.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,9 @@ const TapRow kTapStages[] = {
      {{kOnTouch, kClickCue}, {0, kScene + "balti_dig"}, {0, kDigCue}, {3, kScene + "sip1_in"}}},
 };
 
-class SandRun : public StageRun {
+class SandRun : public ActivityRun {
 public:
-    SandRun() : StageRun("GamePlaySceneHouseMake") {}
+    SandRun() : ActivityRun("GamePlaySceneHouseMake") {}
     GamePlaySceneHouseMake* house() const { return layer<GamePlaySceneHouseMake>(); }
     void expectAt(const std::string& path, rt::Vec2 p) {
         EXPECT_NEAR(node(path)->getPosition().x, p.x, 0.01) << path;
@@ -104,8 +104,8 @@ public:
     }
     // A finger put on the scoop, then `n` touching moves over `heap`, then lifted.
     void scoop(const std::string& heap, int n) {
-        script("down @button_3\nframes 1\n" + StageRun::moves(n, centre(heap)) + "up " + centre(heap) +
-               "\nframes 1");
+        script("down @button_3\nframes 1\n" + ActivityRun::moves(n, scriptPoint(heap)) + "up " +
+               scriptPoint(heap) + "\nframes 1");
     }
     // Scoops all four heaps away and waits for the walls' hint.
     void scoopAll() {
@@ -154,7 +154,7 @@ TEST(SandHouseMaking, EachTapStageFollowsItsTable) {
         const int64_t tap = run.lastDownFrame();
         const int64_t end = tap + run.frameOfCue(row.cues.back().at);
         run.runUntilFrame(end);
-        EXPECT_EQ(run.cuesWithout(tap, end, "girl4.csb"), run.expected(row.cues));
+        EXPECT_EQ(run.cues(tap, end, {"girl4.csb"}), run.expected(row.cues));
     }
     // The castle's parts show when the scoop has come.
     const int64_t bucket = run.lastDownFrame();
@@ -274,7 +274,7 @@ TEST(SandHouseMaking, TheWallsDropOnTheFirstTouchingMove) {
     run.expectAt("button_4", {55.4f, 456.12f});
     EXPECT_EQ(run.animsOf("houseMake.csb").back(), "b0_ready");
 
-    run.script("down @button_4\nframes 1\nmove " + run.centre("house1_6") + "\nframes 1");
+    run.script("down @button_4\nframes 1\nmove " + run.scriptPoint("house1_6") + "\nframes 1");
     const int64_t drop = run.frame() - 1;
     EXPECT_EQ(body->getOpacity(), 255);
     EXPECT_FLOAT_EQ(run.node("button_4")->getScale(), 0.0f);
@@ -290,17 +290,17 @@ TEST(SandHouseMaking, ThePaintCompletesOnTheMoveThatLiftsTheLastPartAbove250) {
     SandRun run;
     run.playToPaint();
     const int64_t start = run.frame();
-    const std::string target = run.centre("dummy");
-    run.script("down @button_5\nframes 1\n" + StageRun::moves(29, target) + "up " + target + "\nwait 0.5");
+    const std::string target = run.scriptPoint("dummy");
+    run.script("down @button_5\nframes 1\n" + ActivityRun::moves(29, target) + "up " + target + "\nwait 0.5");
     EXPECT_EQ(run.count(kPaintSound, start), 0) << "the scoop's count went on into the paint";
     EXPECT_EQ(run.node("house1_1")->getOpacity(), 29);
     EXPECT_EQ(run.node("house1_5")->getOpacity(), 29);
     EXPECT_FALSE(run.node("hand_2")->isVisible());
-    run.script("down @button_5\nframes 1\n" + StageRun::moves(221, target));
+    run.script("down @button_5\nframes 1\n" + ActivityRun::moves(221, target));
     EXPECT_EQ(run.count(kPaintSound, start), 8);
     EXPECT_EQ(run.node("house1_5")->getOpacity(), 250);
     EXPECT_FALSE(run.house()->paintingDone());
-    run.script(StageRun::moves(1, target) + "up " + target + "\nwait 0.5");
+    run.script(ActivityRun::moves(1, target) + "up " + target + "\nwait 0.5");
     EXPECT_TRUE(run.house()->paintingDone());
     EXPECT_EQ(run.node("house1_1")->getOpacity(), 255);
     EXPECT_EQ(run.animsOf("houseMake.csb").back(), "b2_ready");
@@ -315,7 +315,7 @@ TEST(SandHouseMaking, PlantsFallIntoPlaceAndTheNextHouseStartsFromTheSand) {
     run.script("rub @button_5 @dummy 260\nwait 1");
     rt::Node* plant = run.node("plant_0");
     const rt::Vec2 place = plant->getPosition();
-    run.script("down @button_6\nframes 1\nmove " + run.centre("plant_0") + "\nframes 1");
+    run.script("down @button_6\nframes 1\nmove " + run.scriptPoint("plant_0") + "\nframes 1");
     EXPECT_NEAR(plant->getPosition().y, place.y + 100, 4);
     EXPECT_LT(plant->getOpacity(), 20);
     run.script("up 600 300\nwait 0.25");

@@ -1,4 +1,4 @@
-#include "platform/Director.h"
+#include "director/Director.h"
 
 #include "core/MainThreadQueue.h"
 #include "core/Trace.h"
