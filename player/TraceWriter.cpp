@@ -11,14 +11,14 @@ bool isHostMessageError(const std::string& text) {
 
 // Whether a log line tells of a problem a person playing should hear of even without the trace: content
 // the pack lacks or cannot be read, no sound, no promotion server, a doubtful script, a host message that
-// could not be read.
+// could not be read, a photo that could not be written or copied into the gallery (a full disk).
 bool isProblem(const std::string& text) {
     auto has = [&](const char* part) { return text.find(part) != std::string::npos; };
     if (has(": picture ") && has("nothing is drawn")) return true;
     if (has(".csb: ") && text.ends_with("stands in") && !has(": node '")) return true;
     return has("no audio device") || has("promotion server") || has("promotion: no server") ||
            has(": warning: ") || (text.starts_with("watch: ") && text.ends_with("the last good one stays")) ||
-           isHostMessageError(text);
+           isHostMessageError(text) || text.starts_with("capture ") || text.starts_with("gallery: cannot ");
 }
 
 // What makes two problems the same one, said once: the text, except that every host message the host
@@ -46,7 +46,8 @@ std::string narrate(const rt::TraceEvent& e) {
         return out + "touch  " + e.text("x") + ", " + e.text("y");
     if (e.ev == "key") return out + "key    " + e.text("name");
     if (e.ev == "url") return out + "url    " + e.text("url");
-    if (e.ev == "capture") return out + "shot   " + e.text("file");
+    if (e.ev == "capture")
+        return out + "shot   " + e.text("file") + (e.text("ok") == "false" ? " not written" : "");
     if (e.ev == "exit") return out + "exit   " + e.text("status");
     if (e.ev == "log" && e.text("text").starts_with("watch: ")) return out + e.text("text");
     return {};
