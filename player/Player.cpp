@@ -65,11 +65,11 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
 
     attachPlatform();
     rt::Renderer::instance().setDamageCheck(config_.checkDamageEvery > 0);
-    director.setFrameRenderer([this, frame = int64_t{0}](rt::Scene* running, rt::Scene* outgoing) mutable {
+    director.setFrameRenderer([this, frame = int64_t{0}]() mutable {
         rt::Renderer& renderer = rt::Renderer::instance();
         bool checked = config_.checkDamageEvery > 0 && ++frame % config_.checkDamageEvery == 0;
         if ((!replaying_ && (window_ || !config_.drawOnDemand || checked)) || renderer.hasPendingCapture())
-            renderer.drawFrame(running, outgoing);
+            renderer.drawFrame(rt::Director::instance().frame());
     });
 
     // A new run starts with no host-message handlers, as a new process would.
@@ -206,9 +206,8 @@ bool Player::holdCurrentFrame(std::string& error) {
     if (!renderer.holdsFrame() || config_.drawOnDemand) {
         // The last frame is not at hand (not drawn, or drawn straight into the window): draw the current
         // state again without advancing time, into the frame target.
-        rt::Director& director = rt::Director::instance();
         renderer.holdNextFrame();
-        renderer.drawFrame(director.getRunningScene(), director.getOutgoingScene());
+        renderer.drawFrame(rt::Director::instance().frame());
     }
     return true;
 }

@@ -1,6 +1,9 @@
 // The `lumora` player: plays the game in a window, or headless for tests and automation.
 #include "Monkey.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "PackReload.h"
+#include "web/PackChanges.h"
+#else
 #include "PackWatch.h"
 #endif
 #include "Player.h"
@@ -21,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -218,6 +222,17 @@ int run(int argc, char** argv) {
             return 2;
         }
         player.addFrameEndHook([&watch] { watch->poll(); });
+    }
+#else
+    // In the browser the page fetches what changed (?watch=1) and says so.
+    std::unique_ptr<PackReload> watch;
+    if (options.watch) {
+        watch = std::make_unique<PackReload>(player);
+        player.addFrameEndHook([&watch] {
+            if (changedPackFiles().empty()) return;
+            const std::vector<std::string> files = std::exchange(changedPackFiles(), {});
+            watch->changed(files);
+        });
     }
 #endif
     player.launch();
