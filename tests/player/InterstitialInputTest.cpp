@@ -36,12 +36,16 @@ std::vector<std::string> traceOf(const std::string& scene, const std::string& du
     EXPECT_TRUE(game.player->host().interstitialShowing());
     EXPECT_EQ(game.script(during), "");
     game.player->frames(static_cast<int64_t>(166 - rt::Director::instance().getFrameCount()));
-    // From the input on (before it, the promotion requests' failures come when the machine answers them),
-    // the sounds' ids left out: they count on from the process's earlier runs.
+    // From the input on, without the promotion requests (their failures come when the loaded machine
+    // answers them) and what they write and log, nor the sounds' ids, which count on from the process's
+    // earlier runs. The touch gate's writes stay.
     std::vector<std::string> out;
-    for (const rt::TraceEvent& e : game.trace.events)
-        if (e.frame >= 90)
+    for (const rt::TraceEvent& e : game.trace.events) {
+        const bool promotion = e.ev == "http" || e.ev == "download" || e.ev == "log" ||
+                               (e.ev == "setting" && e.text("key") != "touchState");
+        if (e.frame >= 90 && !promotion)
             out.push_back(std::regex_replace(e.toJson(), std::regex(R"("id":\d+)"), R"("id":_)"));
+    }
     return out;
 }
 
