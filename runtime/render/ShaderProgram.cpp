@@ -128,6 +128,7 @@ bool ShaderProgram::build() {
     glBindAttribLocation(program, kPosition, "a_position");
     glBindAttribLocation(program, kColor, "a_color");
     glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program, kUnit, "a_unit");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);

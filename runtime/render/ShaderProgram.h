@@ -3,6 +3,7 @@
 //   attribute vec2 a_position;  location 0, design points in world space (already transformed)
 //   attribute vec4 a_color;     location 1, premultiplied colour, 0..1
 //   attribute vec2 a_texCoord;  location 2
+//   attribute float a_unit;     location 3, the texture unit a vertex samples (the renderer's own program)
 // and the renderer sets, when present:
 //   uniform mat4 u_projection;  design points of the current target to clip space
 //   uniform sampler2D u_texture; texture unit 0
@@ -22,7 +23,7 @@ namespace rt {
 
 class ShaderProgram {
 public:
-    enum Attribute { kPosition = 0, kColor = 1, kTexCoord = 2 };
+    enum Attribute { kPosition = 0, kColor = 1, kTexCoord = 2, kUnit = 3 };
 
     // The textured-and-coloured program (texture times vertex colour), shared by every sprite.
     static const std::shared_ptr<ShaderProgram>& standard();
