@@ -53,8 +53,9 @@ std::shared_ptr<ShaderProgram> multiProgram(int units) {
         "void main() {\n"
         "    gl_FragColor = v_color * texture2D(u_textures[int(v_unit + 0.5)], v_texCoord);\n"
         "}\n";
+    // Some drivers refuse the index at compile time: attach() says so in a line of its own.
     auto program =
-        ShaderProgram::createFromSource("multi-texture program", kMultiVertex, std::move(fragment));
+        ShaderProgram::createFromSource("multi-texture program", kMultiVertex, std::move(fragment), true);
     for (int i = 0; i < units; ++i)
         program->setUniformInt("u_textures[" + std::to_string(i) + "]", i);
     return program;

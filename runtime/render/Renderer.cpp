@@ -19,6 +19,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace rt {
 
@@ -126,6 +129,12 @@ bool Renderer::attach(std::unique_ptr<RenderContext> context) {
         return false;
     }
     ready_ = true;
+#if defined(__GLIBC__)
+    // A software rasteriser (Mesa's llvmpipe) allocates and frees large blocks for each draw call; with
+    // glibc's default the freed top of the heap goes back to the system and the next draw faults its pages
+    // in again, which cost more than the drawing of a small sprite. Freed memory is kept for reuse instead.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     glGenBuffers(1, &vertexBuffer_);
     batcher_.attach();
     glEnable(GL_BLEND);

@@ -92,8 +92,9 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(std::stri
 }
 
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string& name, std::string vertex,
-                                                               std::string fragment) {
+                                                               std::string fragment, bool quiet) {
     std::shared_ptr<ShaderProgram> program(new ShaderProgram(name, std::move(vertex), std::move(fragment)));
+    program->quiet_ = quiet;
     if (Renderer::instance().hasContext()) program->build();
     return program;
 }
@@ -112,14 +113,14 @@ bool ShaderProgram::build() {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_, error);
     if (!vs) {
         broken_ = true;
-        log("%s: vertex shader does not compile: %s", name_.c_str(), error.c_str());
+        if (!quiet_) log("%s: vertex shader does not compile: %s", name_.c_str(), error.c_str());
         return false;
     }
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource_, error);
     if (!fs) {
         glDeleteShader(vs);
         broken_ = true;
-        log("%s: fragment shader does not compile: %s", fragmentName_.c_str(), error.c_str());
+        if (!quiet_) log("%s: fragment shader does not compile: %s", fragmentName_.c_str(), error.c_str());
         return false;
     }
     GLuint program = glCreateProgram();
@@ -139,8 +140,9 @@ bool ShaderProgram::build() {
         glGetProgramInfoLog(program, sizeof info, nullptr, info);
         glDeleteProgram(program);
         broken_ = true;
-        log("%s + %s: shader program does not link: %s", name_.c_str(), fragmentName_.c_str(),
-            firstLine(info).c_str());
+        if (!quiet_)
+            log("%s + %s: shader program does not link: %s", name_.c_str(), fragmentName_.c_str(),
+                firstLine(info).c_str());
         return false;
     }
     program_ = program;

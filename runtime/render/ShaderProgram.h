@@ -35,9 +35,9 @@ public:
     // picture is coloured). Null, logged, as createFromFiles.
     static std::shared_ptr<ShaderProgram> createWithStandardVertex(std::string_view fragmentFile);
     // A program from source text; `name` is used in log lines. Compiled at once when GL is ready, else on
-    // first use (a failure then logs and the program draws nothing).
+    // first use (a failure then logs, unless `quiet`, and the program draws nothing).
     static std::shared_ptr<ShaderProgram> createFromSource(const std::string& name, std::string vertex,
-                                                           std::string fragment);
+                                                           std::string fragment, bool quiet = false);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -79,6 +79,7 @@ private:
     std::string name_, fragmentName_, vertexSource_, fragmentSource_;
     unsigned program_ = 0;
     bool broken_ = false;
+    bool quiet_ = false;
     int projectionLocation_ = -1, textureLocation_ = -1;
     std::vector<Uniform> uniforms_;
     uint64_t revision_ = 0;
