@@ -21,23 +21,6 @@ constexpr size_t kMaxBatchVertices = 65532;
 // blended, which gives the same pixels: one draw call less costs more than blending so few pixels.
 constexpr float kSmallOpaqueArea = 128 * 128;
 
-const char* const kMultiVertex = R"(
-attribute vec2 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-attribute float a_unit;
-uniform mat4 u_projection;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-varying mediump float v_unit;
-void main() {
-    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-    v_unit = a_unit;
-}
-)";
-
 // Samples the unit the vertex names. GLSL ES 1.00 promises only constant indices into a sampler array;
 // drivers that honour an index read from a varying (Mesa's do) sample once a fragment, which attach()
 // checks. The form with constant indices only (a chain of tests) is not used: software rasterisers run
@@ -54,8 +37,8 @@ std::shared_ptr<ShaderProgram> multiProgram(int units) {
         "    gl_FragColor = v_color * texture2D(u_textures[int(v_unit + 0.5)], v_texCoord);\n"
         "}\n";
     // Some drivers refuse the index at compile time: attach() says so in a line of its own.
-    auto program =
-        ShaderProgram::createFromSource("multi-texture program", kMultiVertex, std::move(fragment), true);
+    auto program = ShaderProgram::createFromSource(
+        "multi-texture program", ShaderProgram::standardVertexSource(), std::move(fragment), true);
     for (int i = 0; i < units; ++i)
         program->setUniformInt("u_textures[" + std::to_string(i) + "]", i);
     return program;

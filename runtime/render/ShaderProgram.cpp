@@ -10,17 +10,21 @@ namespace rt {
 
 namespace {
 
+// The texture unit is passed on for the renderer's multi-texture program; the others leave it unread.
 const char* const kStandardVertex = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
+attribute float a_unit;
 uniform mat4 u_projection;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
+varying mediump float v_unit;
 void main() {
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
     v_color = a_color;
     v_texCoord = a_texCoord;
+    v_unit = a_unit;
 }
 )";
 
@@ -89,6 +93,10 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(std::stri
     }
     auto program = createFromSource(fragmentFile, kStandardVertex, std::move(*fragment));
     return program->isBroken() ? nullptr : program;
+}
+
+const char* ShaderProgram::standardVertexSource() {
+    return kStandardVertex;
 }
 
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string& name, std::string vertex,

@@ -38,6 +38,8 @@ public:
     // first use (a failure then logs, unless `quiet`, and the program draws nothing).
     static std::shared_ptr<ShaderProgram> createFromSource(const std::string& name, std::string vertex,
                                                            std::string fragment, bool quiet = false);
+    // The standard vertex shader's source: it also passes the vertex's texture unit on as `v_unit`.
+    static const char* standardVertexSource();
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
