@@ -93,7 +93,7 @@ void FrameOf300Sprites(benchmark::State& state) {
             sprites[i]->setColor({255, v, uint8_t(255 - v)});
             sprites[i]->setOpacity(static_cast<uint8_t>(128 + (v >> 1)));
         }
-        renderer.drawFrame(stage.scene, nullptr);
+        renderer.drawFrame(rt::frameShowing(stage.scene));
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
@@ -127,7 +127,7 @@ void FrameOf300SpritesFinished(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        rt::Renderer::instance().drawFrame(stage.scene, nullptr);
+        rt::Renderer::instance().drawFrame(rt::frameShowing(stage.scene));
         glFinish();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frames;

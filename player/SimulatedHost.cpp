@@ -4,11 +4,11 @@
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 
-#include "action/Action.h"
 #include "core/Log.h"
 #include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/HostChannel.h"
+#include "scene/Action.h"
 
 #include <cmath>
 #include <filesystem>

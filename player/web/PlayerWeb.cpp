@@ -6,6 +6,7 @@
 // lumora_host_deliver. The page says when the game goes to the background and comes back (a hidden tab, a
 // window upright), and how far the activities' parts of the pack have arrived.
 #include "Player.h"
+#include "web/PackChanges.h"
 
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
@@ -111,7 +112,18 @@ rt::WebCanvas* attachCanvas() {
 
 } // namespace
 
+std::vector<std::string>& changedPackFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+// The page wrote a pack file again (?watch=1): the game takes it in at the end of its frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_pack_changed(const char* file) {
+    changedPackFiles().push_back(file);
+}
+
 // The host app's answer to the game (called by the page); nothing is delivered once the run has ended.
+
 extern "C" EMSCRIPTEN_KEEPALIVE void lumora_host_deliver(const char* json) {
     if (running) running->hostMessage(json);
 }

@@ -7,6 +7,8 @@
 //   ?start=SCENE   start scene            ?host=silent   the silent host  ?seconds=S  stop after S seconds
 //   ?headless=1    no pacing: frames as fast as they go, drawn only for a shot (as the headless player)
 //   ?promo-server=URL  the promotion server, for testing: only one on this machine or the page's own origin
+//   ?watch=1       the pack reloads while the game runs (--watch): scripts/web-serve tells the page each
+//                  file the pack's generator remakes, and the page hands it to the game
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -20,6 +22,8 @@
   for (const name of ['start', 'host', 'seconds'])
     if (params.get(name)) args.push('--' + name, params.get(name));
   if (params.get('headless') === '1') args.push('--headless');
+  const watching = params.get('watch') === '1';
+  if (watching) args.push('--watch');
   // A link must not be able to point the game at a server of its choosing: only a server on this machine
   // (a loopback address or localhost) or the page's own origin is taken, and only its origin (scheme, host
   // and port) is passed on.
@@ -37,6 +41,27 @@
   const state = (window.lumora = { trace: [], firstFrameMs: null, tapMs: null, exitStatus: null, time: 0, stored: 0,
     photos: [], longestFrameMs: 0, slowFrames: [], storesInFrame: 0, away: false, build: window.lumoraBuild.id, error: '' });
   const traceView = $('trace');
+
+  // ?watch=1: each pack file the server says was made again is fetched, written over the game's copy and
+  // handed to the game, which takes it in at the end of its frame. Names are the server's own; one that
+  // would leave the pack is refused.
+  function watchPack() {
+    const events = new EventSource('/watch/events');
+    events.onmessage = async (e) => {
+      const file = e.data;
+      if (!file || file.startsWith('/') || file.split('/').includes('..')) return;
+      try {
+        const answer = await fetch('/watch/pack/' + file.split('/').map(encodeURIComponent).join('/'), { cache: 'no-store' });
+        if (!answer.ok) throw new Error(answer.status);
+        const path = '/assets/' + file;
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, new Uint8Array(await answer.arrayBuffer()));
+        Module.ccall('lumora_pack_changed', null, ['string'], [file]);
+      } catch (err) {
+        console.warn(`lumora: watch: ${file} could not be fetched (${err.message})`);
+      }
+    };
+  }
 
   const input = [];
   function pointer(kind, e) {
@@ -312,7 +337,11 @@
       // A played game waits for the tap on the start screen.
       if (!tapped) { addRunDependency('lumora-tap'); whenTapped = () => removeRunDependency('lumora-tap'); }
     }],
-    onRuntimeInitialized() { state.started = true; $('loading').hidden = true; },
+    onRuntimeInitialized() {
+      state.started = true;
+      $('loading').hidden = true;
+      if (watching) watchPack();
+    },
     onGameTime(t) { state.time = t; },
     // The browser's wait for the next frame: what the frame took, and whether the page is inside one.
     onFrameStart() { inFrame = true; frameStart = performance.now(); },

@@ -1,8 +1,8 @@
 // Actions that happen at once: calls, placement, visibility.
 #pragma once
 
-#include "action/Action.h"
 #include "core/Geometry.h"
+#include "scene/Action.h"
 
 #include <functional>
 

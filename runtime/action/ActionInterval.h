@@ -1,8 +1,8 @@
 // Actions that take time, and the composites that combine actions.
 #pragma once
 
-#include "action/Action.h"
 #include "core/Geometry.h"
+#include "scene/Action.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "input/EventDispatcher.h"
 #include "platform/Settings.h"
 #include "scene/Scene.h"
+#include "scene/Scheduler.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,13 +32,14 @@ EventDispatcher& Director::eventDispatcher() {
 
 Vec2 Director::convertFromWindow(Vec2 pixel) const {
     float sx = getScaleX(), sy = getScaleY();
-    return {pixel.x / sx, (frame_.height - pixel.y) / sy};
+    return {pixel.x / sx, (getFrameSize().height - pixel.y) / sy};
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     running_ = std::move(scene);
     firstScenePending_ = true;
+    running_->setEventDispatcher(events_.get());
     events_->setSceneRoot(running_.get());
 }
 
@@ -58,6 +60,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
     transitionElapsed_ = 0;
     transitionLength_ = fadeSeconds;
     transitionFrame_ = frame_count_;
+    running_->setEventDispatcher(events_.get());
     events_->setSceneRoot(running_.get());
     events_->setInputBlocked(true);
     running_->onEnter();
@@ -82,6 +85,7 @@ void Director::restartScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
     transitionElapsed_ = 0;
     transitionLength_ = fadeSeconds;
     transitionFrame_ = frame_count_;
+    running_->setEventDispatcher(events_.get());
     events_->setSceneRoot(running_.get());
     events_->setInputBlocked(true);
     running_->onEnter();
@@ -114,17 +118,33 @@ float Director::getTransitionProgress() const {
     return static_cast<float>(std::clamp(transitionElapsed_ / transitionLength_, 0.0, 1.0));
 }
 
+FrameContent frameShowing(Scene* scene) {
+    FrameContent frame;
+    if (scene) {
+        frame.queue = [scene](RenderQueue& queue) {
+            scene->visit(queue, AffineTransform::identity(), 255, kWhite);
+        };
+        frame.scene = scene->serial();
+    }
+    frame.design = View::current().design;
+    frame.pixels = View::current().pixels;
+    return frame;
+}
+
+FrameContent Director::frame() const {
+    Scene* shown = outgoing_ && getTransitionProgress() < 0.5 ? outgoing_.get() : running_.get();
+    FrameContent frame = frameShowing(shown);
+    frame.darkness = getTransitionDarkness();
+    return frame;
+}
+
 void Director::mainLoop(double dt) {
     if (stopped_ || ended_) return;
     ++frame_count_;
     time_ = frame_count_ * interval_;
     trace().setClock(time_, frame_count_);
 
-    actions_.update(dt);
-
-    std::vector<Updatable> updatables = updatables_;
-    for (const Updatable& u : updatables)
-        if (!u.alive.expired() && u.node->isRunning()) u.node->update(static_cast<float>(dt));
+    Scheduler::instance().update(dt);
 
     // After this frame's actions, so that timers the first scene starts on entry take their first step on
     // the next frame, like every other action.
@@ -143,7 +163,7 @@ void Director::mainLoop(double dt) {
         if (transitionElapsed_ >= transitionLength_ - kTimeEpsilon) finishTransition();
     }
 
-    if (render_) render_(running_.get(), outgoing_.get());
+    if (render_) render_();
 
     // Background results (transfers, captures) arrive between frames, as touches do: what they start runs
     // from the next frame on, not credited with this one.
@@ -159,14 +179,6 @@ void Director::end(int status) {
     Settings::instance().flush();
     trace().emit("exit", {{"status", static_cast<int64_t>(status)}});
     if (exitHandler_) exitHandler_(status);
-}
-
-void Director::scheduleUpdate(Node* node) {
-    updatables_.push_back({node, node->aliveToken()});
-}
-
-void Director::unscheduleUpdate(Node* node) {
-    std::erase_if(updatables_, [node](const Updatable& u) { return u.node == node; });
 }
 
 void Director::reset() {

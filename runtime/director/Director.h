@@ -3,9 +3,10 @@
 // Main thread only.
 #pragma once
 
-#include "action/ActionManager.h"
 #include "core/Geometry.h"
 #include "core/WeakRef.h"
+#include "render/Renderer.h"
+#include "scene/View.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,6 @@
 
 namespace rt {
 
-class Node;
 class Scene;
 class EventDispatcher;
 class RenderQueue;
@@ -25,20 +25,20 @@ public:
 
     // --- Display ---------------------------------------------------------------------------------------
     // The design area is stretched to the whole window in x and y independently (no borders, no cropping).
-    void setDesignResolution(Size design) { design_ = design; }
-    Size getDesignSize() const { return design_; }
+    void setDesignResolution(Size design) { View::current().design = design; }
+    Size getDesignSize() const { return View::current().design; }
     // The area of the design space that is visible: all of it, under stretch to fill.
-    Size getVisibleSize() const { return design_; }
+    Size getVisibleSize() const { return getDesignSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
-    Size getWinSize() const { return design_; }
+    Size getWinSize() const { return getDesignSize(); }
     // The window's drawable size in device pixels; the platform sets it, and again on every resize.
-    void setFrameSize(Size pixels) { frame_ = pixels; }
-    Size getFrameSize() const { return frame_; }
+    void setFrameSize(Size pixels) { View::current().pixels = pixels; }
+    Size getFrameSize() const { return View::current().pixels; }
     // Pixels of a picture or render target per design point: pictures are made for the design size.
     float getContentScaleFactor() const { return 1; }
     // Device pixels per design point.
-    float getScaleX() const { return design_.width > 0 ? frame_.width / design_.width : 1; }
-    float getScaleY() const { return design_.height > 0 ? frame_.height / design_.height : 1; }
+    float getScaleX() const { return View::current().scaleX(); }
+    float getScaleY() const { return View::current().scaleY(); }
     // A window point (pixels, origin top left) in design space (origin bottom left).
     Vec2 convertFromWindow(Vec2 pixel) const;
     // The view the game draws into; the platform may create it before launch, or the game does.
@@ -84,10 +84,11 @@ public:
     void stopAnimation() { stopped_ = true; }
     void startAnimation() { stopped_ = false; }
     bool isAnimationStopped() const { return stopped_; }
-    // The drawing of a frame: the platform installs the renderer's frame function here.
-    void setFrameRenderer(std::function<void(Scene* running, Scene* outgoing)> render) {
-        render_ = std::move(render);
-    }
+    // The drawing of a frame: the platform installs it (it hands the renderer frame()).
+    void setFrameRenderer(std::function<void()> render) { render_ = std::move(render); }
+    // What the window shows now: the running scene, or the outgoing one during the first half of a
+    // replacement, under the transition's black.
+    FrameContent frame() const;
 
     // Ends the process cleanly: the settings store is flushed, `exit` is traced, and the platform's exit
     // handler runs (the player stops its loop; on a device, the process ends).
@@ -95,11 +96,7 @@ public:
     void setExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
     bool hasEnded() const { return ended_; }
 
-    ActionManager& actionManager() { return actions_; }
     EventDispatcher& eventDispatcher();
-
-    void scheduleUpdate(Node* node);
-    void unscheduleUpdate(Node* node);
 
     // Drops every scene and all pending work (tests use it between cases).
     void reset();
@@ -108,8 +105,6 @@ private:
     Director();
     void finishTransition();
 
-    Size design_{960, 640};
-    Size frame_{960, 640};
     std::string viewName_;
     bool displayStats_ = false;
     double interval_ = 1.0 / 30;
@@ -126,15 +121,12 @@ private:
     double transitionLength_ = 0;
     int64_t transitionFrame_ = -1; // the frame in which the running replacement was asked for
 
-    ActionManager actions_;
     std::unique_ptr<EventDispatcher> events_;
-    struct Updatable {
-        Node* node;
-        std::weak_ptr<char> alive;
-    };
-    std::vector<Updatable> updatables_;
-    std::function<void(Scene*, Scene*)> render_;
+    std::function<void()> render_;
     std::function<void(int)> exitHandler_;
 };
+
+// A frame that shows `scene` alone, with no fade over it.
+FrameContent frameShowing(Scene* scene);
 
 } // namespace rt

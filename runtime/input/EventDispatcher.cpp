@@ -1,7 +1,6 @@
 #include "input/EventDispatcher.h"
 
 #include "core/Trace.h"
-#include "scene/Node.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -9,17 +8,6 @@
 namespace rt {
 
 namespace {
-
-// Drawing order of every node below root: negative z-order children, the node, the other children.
-void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i].get(), order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i)
-        numberInDrawOrder(children[i].get(), order, next);
-}
 
 const char* phaseName(EventDispatcher::TouchPhase p) {
     switch (p) {
@@ -44,7 +32,7 @@ void EventDispatcher::add(std::shared_ptr<EventListener> listener) {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener,
-                                                             Node* node) {
+                                                             EventTarget* node) {
     if (!listener || !node) return;
     listener->node_ = node;
     listener->hasNode_ = true;
@@ -66,7 +54,7 @@ void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& 
     std::erase(listeners_, listener);
 }
 
-void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+void EventDispatcher::removeEventListenersForTarget(const EventTarget* node) {
     std::erase_if(listeners_, [node](const auto& l) {
         bool match = l->hasNode_ && l->node_.refersTo(node);
         if (match) l->registered_ = false;
@@ -87,8 +75,8 @@ size_t EventDispatcher::listenerCount() const {
 bool EventDispatcher::hears(const EventListener& l) {
     if (!l.registered_ || !l.enabled_) return false;
     if (!l.hasNode_) return true;
-    Node* node = l.node_.get();
-    return node && node->isRunning();
+    EventTarget* node = l.node_.get();
+    return node && node->hearsEvents();
 }
 
 std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) {
@@ -102,9 +90,9 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::ordered(EventListen
     std::vector<std::shared_ptr<EventListener>> list;
     for (const auto& l : listeners_)
         if (l->kind() == kind && hears(*l)) list.push_back(l);
-    std::unordered_map<const Node*, int> drawOrder;
+    std::unordered_map<const EventTarget*, int> drawOrder;
     int next = 0;
-    if (root_) numberInDrawOrder(root_, drawOrder, next);
+    if (root_) root_->forEachInDrawOrder([&](const EventTarget& t) { drawOrder[&t] = next++; });
     auto band = [](const EventListener& l) { return l.hasNode_ ? 1 : (l.fixedPriority_ < 0 ? 0 : 2); };
     std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
         if (band(*a) != band(*b)) return band(*a) < band(*b);

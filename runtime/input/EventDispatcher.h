@@ -12,18 +12,16 @@
 
 namespace rt {
 
-class Node;
-
 class EventDispatcher {
 public:
     enum class TouchPhase { Down, Move, Up, Cancel };
 
     // The listener hears events only while `node` is running; it is dropped when the node is destroyed.
-    void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
+    void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, EventTarget* node);
     // `priority` must not be 0 (that band belongs to node listeners).
     void addEventListenerWithFixedPriority(std::shared_ptr<EventListener> listener, int priority);
     void removeEventListener(const std::shared_ptr<EventListener>& listener);
-    void removeEventListenersForTarget(const Node* node);
+    void removeEventListenersForTarget(const EventTarget* node);
     void removeAllEventListeners();
     size_t listenerCount() const;
 
@@ -38,7 +36,7 @@ public:
     bool isInputBlocked() const { return blocked_; }
 
     // The node the scene-graph order is computed from (the running scene); set by the director.
-    void setSceneRoot(Node* root) { root_ = root; }
+    void setSceneRoot(EventTarget* root) { root_ = root; }
 
 private:
     void add(std::shared_ptr<EventListener> listener);
@@ -47,7 +45,7 @@ private:
     static bool hears(const EventListener& l);
 
     std::vector<std::shared_ptr<EventListener>> listeners_;
-    Node* root_ = nullptr;
+    EventTarget* root_ = nullptr;
     bool blocked_ = false;
     struct ActiveTouch {
         int id;

@@ -4,14 +4,13 @@
 
 #include "core/Geometry.h"
 #include "core/WeakRef.h"
+#include "input/EventTarget.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace rt {
-
-class Node;
 
 struct Touch {
     int id = 0;
@@ -44,7 +43,7 @@ private:
     bool enabled_ = true;
     bool registered_ = false;
     // Scene-graph priority: the node it belongs to (it hears events only while that node is running).
-    WeakRef<Node> node_;
+    WeakRef<EventTarget> node_;
     bool hasNode_ = false;
     int fixedPriority_ = 0;
 };
@@ -95,8 +94,8 @@ public:
 };
 
 struct PhysicsContact {
-    Node* a = nullptr;
-    Node* b = nullptr;
+    EventTarget* a = nullptr;
+    EventTarget* b = nullptr;
 };
 
 class ContactListener : public EventListener {

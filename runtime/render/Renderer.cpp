@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
 #include "core/Trace.h"
-#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "render/FrameDamage.h"
 #include "render/GL.h"
@@ -13,7 +12,6 @@
 #include "render/RenderTarget.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
-#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,7 +156,7 @@ void Renderer::bindTarget(const RenderTarget* target) {
         Size size = context_ ? context_->drawableSize() : Size{};
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, static_cast<int>(size.width), static_cast<int>(size.height));
-        view_ = Director::instance().getDesignSize();
+        view_ = design_;
         targetPixels_ = size;
         orthographic(projection_, view_);
     }
@@ -264,11 +262,11 @@ void Renderer::takeCaptures() {
     }
 }
 
-void Renderer::drawFrame(Scene* running, Scene* outgoing) {
+void Renderer::drawFrame(const FrameContent& frame) {
     if (!isReady() || !context_->makeCurrent()) return;
     stats_ = {};
-    Director& director = Director::instance();
-    Size frameSize = director.getFrameSize(), design = director.getDesignSize();
+    const Size frameSize = frame.pixels, design = frame.design;
+    design_ = design;
     int width = std::max(1, static_cast<int>(frameSize.width));
     int height = std::max(1, static_cast<int>(frameSize.height));
     // Something reads this frame back (a capture, a shot): it must be drawn into the frame target.
@@ -277,9 +275,8 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
 
     static RenderQueue queue;
     queue.clear();
-    Scene* shown = outgoing && director.getTransitionProgress() < 0.5 ? outgoing : running;
-    if (shown) shown->visit(queue, AffineTransform::identity(), 255, kWhite);
-    if (float darkness = director.getTransitionDarkness(); darkness > 0) {
+    if (frame.queue) frame.queue(queue);
+    if (float darkness = frame.darkness; darkness > 0) {
         // The fade's black goes over everything the scene queued, whatever its global z.
         queue.addBarrier(nullptr);
         auto a = static_cast<uint8_t>(std::lround(std::clamp(darkness, 0.f, 1.f) * 255));
@@ -299,9 +296,8 @@ void Renderer::drawFrame(Scene* running, Scene* outgoing) {
     }
 
     // Another scene is drawn whole.
-    uint64_t shownSerial = shown ? shown->serial() : 0;
-    if (shownSerial != lastShown_) damage_.invalidate();
-    lastShown_ = shownSerial;
+    if (frame.scene != lastShown_) damage_.invalidate();
+    lastShown_ = frame.scene;
     damage_.compare(queue, design, width, height);
     if (!captures_.empty()) damage_.damageWhole();
     bool window = context_->hasWindow();
@@ -432,7 +428,7 @@ void Renderer::clear(Color4B colour) {
 
 void Renderer::presentToWindow() {
     // The frame target, stretched over the whole drawable.
-    Size d = Director::instance().getDesignSize();
+    Size d = design_;
     bindTarget(nullptr);
     clear({0, 0, 0, 255});
     const Vertex quad[4] = {{0, 0, 255, 255, 255, 255, 0, 0},

@@ -26,7 +26,17 @@ namespace rt {
 
 class RenderContext;
 class RenderTarget;
-class Scene;
+
+// What one frame shows, as the director has it: the scene on screen (queued by `queue`; `scene` tells it
+// from another, which is drawn whole), the fade's black over it, the design size and the window's drawable
+// size in pixels.
+struct FrameContent {
+    std::function<void(RenderQueue&)> queue; // empty: nothing but black
+    uint64_t scene = 0;                      // 0: none
+    float darkness = 0;                      // 0..1
+    Size design{960, 640};
+    Size pixels{960, 640};
+};
 
 class Renderer {
 public:
@@ -51,10 +61,9 @@ public:
     // empties it. The draw calls it took are added to the frame's statistics.
     void execute(RenderQueue& queue);
 
-    // The director's frame: the running scene (or the outgoing one during the first half of a
-    // replacement) under the transition's black, into the frame target; then a pending capture; then the
-    // frame is shown in the window, if any.
-    void drawFrame(Scene* running, Scene* outgoing);
+    // A frame (the director's: director/Director.h): the scene under the transition's black, into the
+    // frame target; then a pending capture; then the frame is shown in the window, if any.
+    void drawFrame(const FrameContent& frame);
     // What the platform shows over the game (a host app's ads, in the player): queued after the scene and
     // after captures are taken, so the game's own photos never contain it, but shots and the window do.
     // `design` is the design size the queue's coordinates are in.
@@ -133,8 +142,9 @@ private:
     bool holdNextFrame_ = false;
     std::vector<const RenderTarget*> targets_;
     float projection_[16] = {};
-    Size view_;         // the design points the bound target shows
-    Size targetPixels_; // and its size in pixels
+    Size design_{960, 640}; // the design size of the last frame
+    Size view_;             // the design points the bound target shows
+    Size targetPixels_;     // and its size in pixels
     FrameDamage damage_;
     bool frameValid_ = false; // the frame target holds the last frame compared, to be repaired where damaged
     bool backValid_ = false;  // so does the window's back buffer (a window that keeps it)

@@ -1,14 +1,14 @@
 #include "scene/Button.h"
 
-#include "director/Director.h"
 #include "input/EventDispatcher.h"
+#include "scene/Scene.h"
 
 namespace rt {
 
 Button::Button() = default;
 
 Button::~Button() {
-    if (listener_) Director::instance().eventDispatcher().removeEventListener(listener_);
+    if (listener_ && events_) events_->removeEventListener(listener_);
 }
 
 std::unique_ptr<Button> Button::create(std::string_view picture) {
@@ -38,7 +38,8 @@ void Button::onEnter() {
             report(Phase::Cancel, t);
         };
     }
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    events_ = eventDispatcherOf(this);
+    if (events_) events_->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Button::onExit() {

@@ -13,6 +13,8 @@
 
 namespace rt {
 
+class EventDispatcher;
+
 class Button : public Sprite {
 public:
     enum class Phase { Down, Move, Up, Cancel };
@@ -38,6 +40,7 @@ private:
 
     Handler handler_;
     std::shared_ptr<TouchListener> listener_;
+    EventDispatcher* events_ = nullptr; // the one it was added to
     bool enabled_ = true;
     bool pressed_ = false;
 };

@@ -1,7 +1,8 @@
 #include "scene/Menu.h"
 
-#include "director/Director.h"
 #include "input/EventDispatcher.h"
+#include "scene/Scene.h"
+#include "scene/View.h"
 
 namespace rt {
 
@@ -89,11 +90,11 @@ std::unique_ptr<MenuItemImage> MenuItemImage::create(std::string_view normal, st
 Menu::Menu() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(View::current().design);
 }
 
 Menu::~Menu() {
-    if (listener_) Director::instance().eventDispatcher().removeEventListener(listener_);
+    if (listener_ && events_) events_->removeEventListener(listener_);
 }
 
 std::unique_ptr<Menu> Menu::create() {
@@ -110,7 +111,8 @@ void Menu::onEnter() {
         listener_->onTouchEnded = [this](const Touch& t) { touchEnded(t); };
         listener_->onTouchCancelled = [this](const Touch& t) { touchCancelled(t); };
     }
-    Director::instance().eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    events_ = eventDispatcherOf(this);
+    if (events_) events_->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {

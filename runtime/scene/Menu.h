@@ -11,6 +11,8 @@
 
 namespace rt {
 
+class EventDispatcher;
+
 class MenuItem : public Node {
 public:
     using Callback = std::function<void(MenuItem* sender)>;
@@ -93,6 +95,7 @@ private:
     void touchCancelled(const Touch& t);
 
     std::shared_ptr<TouchListener> listener_;
+    EventDispatcher* events_ = nullptr; // the one it was added to
     WeakRef<MenuItem> selected_;
     bool enabled_ = true;
     bool tracking_ = false;

@@ -1,7 +1,6 @@
 #include "scene/Node.h"
 
-#include "action/ActionManager.h"
-#include "director/Director.h"
+#include "scene/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +16,9 @@ uint32_t nextArrival = 0;
 Node::Node() = default;
 
 Node::~Node() {
-    Director& director = Director::instance();
-    director.actionManager().removeAllActionsFromTarget(this);
-    if (updateScheduled_) director.unscheduleUpdate(this);
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.actions().removeAllActionsFromTarget(this);
+    if (updateScheduled_) scheduler.unscheduleUpdate(this);
 }
 
 void Node::addChildNode(std::unique_ptr<Node> child, int zOrder) {
@@ -198,35 +197,35 @@ void Node::onExit() {
 }
 
 Action* Node::runAction(std::unique_ptr<Action> action) {
-    return Director::instance().actionManager().addAction(std::move(action), this);
+    return Scheduler::instance().actions().addAction(std::move(action), this);
 }
 
 void Node::stopAllActions() {
-    Director::instance().actionManager().removeAllActionsFromTarget(this);
+    Scheduler::instance().actions().removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    Director::instance().actionManager().removeAction(action);
+    Scheduler::instance().actions().removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Director::instance().actionManager().removeActionByTag(tag, this);
+    Scheduler::instance().actions().removeActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return Director::instance().actionManager().numberOfRunningActions(this);
+    return Scheduler::instance().actions().numberOfRunningActions(this);
 }
 
 void Node::scheduleUpdate() {
     if (updateScheduled_) return;
     updateScheduled_ = true;
-    Director::instance().scheduleUpdate(this);
+    Scheduler::instance().scheduleUpdate(this);
 }
 
 void Node::unscheduleUpdate() {
     if (!updateScheduled_) return;
     updateScheduled_ = false;
-    Director::instance().unscheduleUpdate(this);
+    Scheduler::instance().unscheduleUpdate(this);
 }
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentWorld, uint8_t parentOpacity,
@@ -244,6 +243,16 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentWorld, uint8_t
     draw(queue, world, opacity, color);
     for (; i < children.size(); ++i)
         children[i]->visit(queue, world, opacity, color);
+}
+
+void Node::forEachInDrawOrder(const std::function<void(const EventTarget&)>& visit) const {
+    const auto& children = getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->zOrder_ < 0; ++i)
+        children[i]->forEachInDrawOrder(visit);
+    visit(*this);
+    for (; i < children.size(); ++i)
+        children[i]->forEachInDrawOrder(visit);
 }
 
 NodeGraveyard& NodeGraveyard::instance() {

@@ -6,8 +6,10 @@
 
 #include "core/Geometry.h"
 #include "core/WeakRef.h"
+#include "input/EventTarget.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ namespace rt {
 class Action;
 class RenderQueue;
 
-class Node : public Trackable {
+class Node : public EventTarget {
 public:
     Node();
     ~Node() override;
@@ -123,6 +125,7 @@ public:
     // Running: part of a scene that has been entered and has not yet left. Actions, listeners and updates
     // of a node run only while it is running.
     bool isRunning() const { return running_; }
+    bool hearsEvents() const override { return running_; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();
@@ -147,6 +150,8 @@ public:
                Color3B parentColor);
     // Queues this node's own picture; the base node draws nothing.
     virtual void draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) {}
+    // This node and every node below it, in drawing order: negative z-order children, the node, the others.
+    void forEachInDrawOrder(const std::function<void(const EventTarget&)>& visit) const override;
 
 private:
     void addChildNode(std::unique_ptr<Node> child, int zOrder);

@@ -1,6 +1,6 @@
 #include "scene/Scene.h"
 
-#include "director/Director.h"
+#include "scene/View.h"
 
 namespace rt {
 
@@ -8,7 +8,7 @@ namespace {
 void fillWindow(Node& node) {
     node.setIgnoreAnchorPointForPosition(true);
     node.setAnchorPoint({0.5f, 0.5f});
-    node.setContentSize(Director::instance().getWinSize());
+    node.setContentSize(View::current().design);
 }
 } // namespace
 
@@ -34,6 +34,11 @@ std::unique_ptr<Scene> Scene::createWithPhysics() {
     auto scene = create();
     scene->physics_ = std::make_unique<PhysicsWorld>();
     return scene;
+}
+
+EventDispatcher* eventDispatcherOf(Node* node) {
+    auto* scene = dynamic_cast<Scene*>(node->root());
+    return scene ? scene->getEventDispatcher() : nullptr;
 }
 
 Layer::Layer() {

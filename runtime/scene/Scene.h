@@ -12,6 +12,8 @@
 
 namespace rt {
 
+class EventDispatcher;
+
 class PhysicsWorld {
 public:
     // A static box of edges around `rect` (design space), `thickness` points wide.
@@ -41,6 +43,10 @@ public:
     static void setConstructionHook(std::function<void()> hook);
 
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
+    // Where its nodes' listeners go (menus, buttons): the director's dispatcher, which it sets when it runs
+    // the scene; null before.
+    EventDispatcher* getEventDispatcher() const { return events_; }
+    void setEventDispatcher(EventDispatcher* events) { events_ = events; }
     // The class name of the scene's layer, as the trace reports it.
     const std::string& getClassName() const { return className_; }
     void setClassName(std::string_view name) { className_ = name; }
@@ -49,9 +55,13 @@ public:
 
 private:
     std::unique_ptr<PhysicsWorld> physics_;
+    EventDispatcher* events_ = nullptr;
     std::string className_;
     uint64_t serial_;
 };
+
+// The dispatcher of the scene `node` is part of; null when it is in none the director runs.
+EventDispatcher* eventDispatcherOf(Node* node);
 
 // A full-window node; its position names its bottom-left corner and its anchor is the pivot.
 class Layer : public Node {

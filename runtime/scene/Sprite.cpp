@@ -1,9 +1,9 @@
 #include "scene/Sprite.h"
 
 #include "core/Trace.h"
-#include "director/Director.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
+#include "scene/View.h"
 
 namespace rt {
 
@@ -60,9 +60,9 @@ bool whole(float v) {
 // Whether the quad shows its texels one for one on pixel centres: not scaled, turned or skewed, on whole
 // pixels, with design points the size of pixels.
 bool texelForPixel(const AffineTransform& world, const Vertex (&quad)[4]) {
-    const Director& director = Director::instance();
+    const View& view = View::current();
     if (world.a != 1 || world.b != 0 || world.c != 0 || world.d != 1) return false;
-    if (director.getScaleX() != 1 || director.getScaleY() != 1) return false;
+    if (view.scaleX() != 1 || view.scaleY() != 1) return false;
     for (const Vertex& v : quad)
         if (!whole(v.x) || !whole(v.y)) return false;
     return true;

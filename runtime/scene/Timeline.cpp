@@ -1,8 +1,8 @@
 #include "scene/Timeline.h"
 
-#include "action/Action.h"
 #include "core/Log.h"
 #include "core/Trace.h"
+#include "scene/Action.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 

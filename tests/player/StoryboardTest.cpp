@@ -124,9 +124,9 @@ TEST(Storyboard, ADragIsMarkedFromToolToTargetAndARubCountsItsMoves) {
     EXPECT_EQ(run.frames[0].caption, "1. drag: net → leaves");
     EXPECT_EQ(run.frames[1].caption, "2. drag: net → more leaves");
     EXPECT_EQ(run.frames[15].caption, "16. rub: brush on old hut, 251 moves");
-    // The arrow runs from the net (51, 438) to the leaves (240, 385): its middle is marked.
+    // The arrow runs from the net (51, 438) to the leaves (220, 426): its middle is marked.
     rt::Image drag = run.image(0);
-    EXPECT_TRUE(isMark(drag, (51 + 240) / 2, 640 - (438 + 385) / 2, 3));
+    EXPECT_TRUE(isMark(drag, (51 + 220) / 2, 640 - (438 + 426) / 2, 3));
     // The second net stage opens under the reward burst of the first (0.3 s of emission, particles of
     // 1.2 s): its frame waits until the burst is gone.
     ASSERT_GE(run.hintTime("ready_00"), 0);

@@ -6,10 +6,14 @@
 // lumora-assets atlas DIR
 //   Puts the small pictures of the pack in DIR onto atlas pages and writes their index (see
 //   tools/atlas/AtlasPacker.h); exits with 1 when it cannot.
+// lumora-assets labels DIR
+//   Lists each label of the placeholder pack in DIR that a parent cannot read: covered by a picture drawn
+//   above it, over another label, or crowded by either (see LabelOverlap.h); exits with 1 when any is.
 // lumora-assets packs DIR
 //   Prints how the pack in DIR splits into parts fetched one by one (see splitPack in PackChecker.h), as
 //   JSON: [{"name": "boot", "needs": [], "files": ["Shaders/...", ...]}, ...].
 #include "AtlasPacker.h"
+#include "LabelOverlap.h"
 #include "PackChecker.h"
 
 #include <cstdio>
@@ -47,9 +51,9 @@ std::string packsJson(const std::vector<PackPart>& parts) {
 
 int main(int argc, char** argv) {
     std::string command = argc == 3 ? argv[1] : "";
-    if (command != "check" && command != "atlas" && command != "packs") {
+    if (command != "check" && command != "atlas" && command != "packs" && command != "labels") {
         std::fprintf(stderr, "usage: lumora-assets check DIR\n       lumora-assets atlas DIR\n       "
-                             "lumora-assets packs DIR\n");
+                             "lumora-assets labels DIR\n       lumora-assets packs DIR\n");
         return 2;
     }
     std::string dir = argv[2];
@@ -66,6 +70,21 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %d pictures on %d atlas pages\n", dir.c_str(), result.pictures, result.pages);
         return 0;
+    }
+    if (command == "labels") {
+        LabelReport labels = checkLabels(dir);
+        if (!labels.indexed) {
+            std::printf("%s: no label index (labels.json): the pack's pictures carry no labels to check\n",
+                        dir.c_str());
+            return 0;
+        }
+        for (const auto& line : labels.overlaps)
+            std::printf("%s\n", line.c_str());
+        std::printf("%s: %d labels in %d scene files checked; %s\n", dir.c_str(), labels.labels,
+                    labels.scenes,
+                    labels.overlaps.empty() ? "no overlap"
+                                            : (std::to_string(labels.overlaps.size()) + " overlaps").c_str());
+        return labels.overlaps.empty() ? 0 : 1;
     }
     if (command == "packs") {
         std::fputs(packsJson(splitPack(dir)).c_str(), stdout);

@@ -49,30 +49,49 @@ uint32_t colorFor(const std::string& label) {
     return byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
+// Coverage (0..1) of the point (px, py) by an ellipse and by a rounded box, with a one-pixel soft edge.
+double inEllipse(double px, double py, double cx, double cy, double rx, double ry) {
+    double dx = (px - cx) / rx, dy = (py - cy) / ry;
+    double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry); // about pixels outside the edge
+    return std::clamp(0.5 - d, 0.0, 1.0);
+}
+
+double inRounded(double px, double py, double cx, double cy, double w, double h) {
+    double r = std::min({w, h}) * 0.2;
+    double qx = std::max(std::fabs(px - cx) - (w / 2 - r), 0.0);
+    double qy = std::max(std::fabs(py - cy) - (h / 2 - r), 0.0);
+    double d = std::sqrt(qx * qx + qy * qy) - r;
+    return std::clamp(0.5 - d, 0.0, 1.0);
+}
+
 // Coverage (0..1) of pixel (x, y) by the shape, with a one-pixel soft edge.
 double coverage(const PictureLook& s, int x, int y) {
     double w = s.width, h = s.height, px = x + 0.5, py = y + 0.5;
     switch (s.shape) {
+    case PictureLook::Shape::Hand: // a fist with the index finger up, pointing
+        return std::max(inEllipse(px, py, w * 0.5, h * 0.7, w * 0.45, h * 0.3),
+                        inRounded(px, py, w * 0.38, h * 0.32, w * 0.26, h * 0.62));
+    case PictureLook::Shape::Eyes: { // two, side by side, as far apart as the picture's quarters
+        const double rx = std::min(w * 0.22, h * 0.66);
+        return std::max(inEllipse(px, py, w * 0.25, h / 2, rx, h / 2),
+                        inEllipse(px, py, w * 0.75, h / 2, rx, h / 2));
+    }
     case PictureLook::Shape::Band:
         return 1;
     case PictureLook::Shape::Frame: {
         int border = std::max(4, std::min(s.width, s.height) / 20);
         return x < border || y < border || x >= s.width - border || y >= s.height - border ? 1 : 0;
     }
-    case PictureLook::Shape::Ellipse: {
-        double rx = w / 2, ry = h / 2, dx = (px - rx) / rx, dy = (py - ry) / ry;
-        double d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry); // about pixels outside the edge
-        return std::clamp(0.5 - d, 0.0, 1.0);
-    }
-    case PictureLook::Shape::Rounded: {
-        double r = std::min({w, h}) * 0.2;
-        double qx = std::max(std::fabs(px - w / 2) - (w / 2 - r), 0.0);
-        double qy = std::max(std::fabs(py - h / 2) - (h / 2 - r), 0.0);
-        double d = std::sqrt(qx * qx + qy * qy) - r;
-        return std::clamp(0.5 - d, 0.0, 1.0);
-    }
+    case PictureLook::Shape::Ellipse:
+        return inEllipse(px, py, w / 2, h / 2, w / 2, h / 2);
+    case PictureLook::Shape::Rounded:
+        return inRounded(px, py, w / 2, h / 2, w, h);
     }
     return 1;
+}
+
+int border(const PictureLook& s) {
+    return std::max(1, std::min(s.width, s.height) / 24);
 }
 
 bool insideBorder(const PictureLook& s, int x, int y, int border) {
@@ -128,9 +147,10 @@ struct LabelLayout {
 };
 
 // The largest layout that fits; size 0 when the label cannot be drawn at kSmallestLabel pixels or more.
-LabelLayout layOut(FT_Face face, const PictureLook& s, bool bottom) {
-    int largest = bottom ? std::min(28, static_cast<int>(s.height * 0.2))
-                         : std::min(48, static_cast<int>(s.height * 0.45));
+// In a strip (the top or the bottom) the label takes at most a third of the height.
+LabelLayout layOut(FT_Face face, const PictureLook& s, bool strip) {
+    int largest = strip ? std::min(28, static_cast<int>(s.height * 0.2))
+                        : std::min(48, static_cast<int>(s.height * 0.45));
     largest = std::max(largest, kSmallestLabel);
     auto fits = [&](int size, int across, int room, bool turned) -> LabelLayout {
         std::vector<std::string> lines = wrap(face, s.label, size, across - 8);
@@ -142,7 +162,7 @@ LabelLayout layOut(FT_Face face, const PictureLook& s, bool bottom) {
         return {size, turned, lines};
     };
     for (int size = largest; size >= kSmallestLabel; --size)
-        if (auto l = fits(size, s.width, bottom ? s.height / 3 : s.height, false); l.size) return l;
+        if (auto l = fits(size, s.width, strip ? s.height / 3 : s.height, false); l.size) return l;
     if (s.height * 2 > s.width * 3) // a tall, narrow thing (a pencil, a knife): the label runs up it
         for (int size = std::min(largest, s.width - 2); size >= kSmallestLabel; --size)
             if (auto l = fits(size, s.height, s.width, true); l.size) return l;
@@ -158,41 +178,75 @@ struct FtLibrary {
     }
 };
 
-// Draws `label` centred (along the bottom edge for large pictures), as large as fits, never smaller than
-// kSmallestLabel pixels; a label that cannot fit is left out and reported in `note`.
+LabelPlace placeOf(const PictureLook& s) {
+    if (s.place) return *s.place;
+    // Large pictures carry children on top of their middle: their label goes along the bottom edge.
+    return s.labelAtBottom || s.height > 160 ? LabelPlace::Bottom : LabelPlace::Middle;
+}
+
+// The label set out on an upright strip (the picture itself, or the picture turned a quarter): its
+// lines, their pen positions and the top of the block; `layout.size` is 0 when it does not fit.
+struct Arranged {
+    LabelLayout layout;
+    int stripW = 0, stripH = 0;
+    int top = 0, ascent = 0, lineHeight = 0, block = 0;
+    std::vector<int> penX, widths;
+};
+
+Arranged arrange(FT_Face face, const PictureLook& s) {
+    Arranged a;
+    const LabelPlace place = placeOf(s);
+    a.layout = layOut(face, s, place != LabelPlace::Middle);
+    if (!a.layout.size) return a;
+    FT_Set_Pixel_Sizes(face, 0, a.layout.size);
+    a.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+    const int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
+    a.lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+    a.stripW = a.layout.turned ? s.height : s.width;
+    a.stripH = a.layout.turned ? s.width : s.height;
+    a.block = static_cast<int>(a.layout.lines.size()) * a.lineHeight - (a.lineHeight - a.ascent - descent);
+    // Clear of the picture's border.
+    const int edge = std::max(6 + border(s), a.stripH / 40);
+    a.top = a.layout.turned || place == LabelPlace::Middle || place == LabelPlace::Small
+                ? (a.stripH - a.block) / 2
+            : place == LabelPlace::Bottom ? a.stripH - edge - a.block
+                                          : edge;
+    for (const std::string& line : a.layout.lines) {
+        int width = 0;
+        for (unsigned char c : line)
+            if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT))
+                width += static_cast<int>(face->glyph->advance.x >> 6);
+        a.widths.push_back(width);
+        a.penX.push_back((a.stripW - width) / 2);
+    }
+    return a;
+}
+
+bool openFont(FtLibrary& ft, const std::string& font) {
+    return !FT_Init_FreeType(&ft.lib) && !FT_New_Face(ft.lib, font.c_str(), 0, &ft.face);
+}
+
+// Draws `label` where it is placed, as large as fits, never smaller than kSmallestLabel pixels; a label
+// that cannot fit is left out and reported in `note`.
 bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std::string& font,
                std::string& error, std::string& note) {
     if (s.label.empty()) return true;
     FtLibrary ft;
-    if (FT_Init_FreeType(&ft.lib) || FT_New_Face(ft.lib, font.c_str(), 0, &ft.face)) {
+    if (!openFont(ft, font)) {
         error = "cannot open the font " + font;
         return false;
     }
-    // Large pictures carry children on top of their middle: their label goes along the bottom edge.
-    bool bottom = s.labelAtBottom || s.height > 160;
-    LabelLayout layout = layOut(ft.face, s, bottom);
-    if (!layout.size) {
+    const Arranged a = arrange(ft.face, s);
+    if (!a.layout.size) {
         note = "label '" + s.label + "' does not fit " + std::to_string(s.width) + " x " +
                std::to_string(s.height) + " at " + std::to_string(kSmallestLabel) +
                " px; it is left out (give a shorter label, or \"\" for none)";
         return true;
     }
-    FT_Set_Pixel_Sizes(ft.face, 0, layout.size);
-    int ascent = static_cast<int>(ft.face->size->metrics.ascender >> 6);
-    int descent = static_cast<int>(-(ft.face->size->metrics.descender >> 6));
-    int lineHeight = static_cast<int>(ft.face->size->metrics.height >> 6);
-    // Lay the text out on an upright strip (the picture itself, or the picture turned a quarter).
-    int stripW = layout.turned ? s.height : s.width, stripH = layout.turned ? s.width : s.height;
-    int block = static_cast<int>(layout.lines.size()) * lineHeight - (lineHeight - ascent - descent);
-    int top = bottom && !layout.turned ? stripH - std::max(6, stripH / 40) - block : (stripH - block) / 2;
-    for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const std::string& line = layout.lines[i];
-        int width = 0;
-        for (unsigned char c : line)
-            if (!FT_Load_Char(ft.face, c, FT_LOAD_DEFAULT))
-                width += static_cast<int>(ft.face->glyph->advance.x >> 6);
-        int penX = (stripW - width) / 2;
-        int baseline = top + ascent + static_cast<int>(i) * lineHeight;
+    for (size_t i = 0; i < a.layout.lines.size(); ++i) {
+        const std::string& line = a.layout.lines[i];
+        int penX = a.penX[i];
+        int baseline = a.top + a.ascent + static_cast<int>(i) * a.lineHeight;
         for (unsigned char c : line) {
             if (FT_Load_Char(ft.face, c, FT_LOAD_RENDER)) continue;
             FT_GlyphSlot g = ft.face->glyph;
@@ -200,15 +254,15 @@ bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std:
                 for (unsigned col = 0; col < g->bitmap.width; ++col) {
                     int u = penX + g->bitmap_left + static_cast<int>(col);
                     int v = baseline - g->bitmap_top + static_cast<int>(row);
-                    if (u < 0 || v < 0 || u >= stripW || v >= stripH) continue;
+                    if (u < 0 || v < 0 || u >= a.stripW || v >= a.stripH) continue;
                     // Turned text reads from the bottom up.
-                    int x = layout.turned ? v : u, y = layout.turned ? s.height - 1 - u : v;
-                    double a = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0;
+                    int x = a.layout.turned ? v : u, y = a.layout.turned ? s.height - 1 - u : v;
+                    double alpha = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0;
                     Rgba& p = px[static_cast<size_t>(y) * s.width + x];
-                    p.r = static_cast<uint8_t>(p.r + (ink.r - p.r) * a);
-                    p.g = static_cast<uint8_t>(p.g + (ink.g - p.g) * a);
-                    p.b = static_cast<uint8_t>(p.b + (ink.b - p.b) * a);
-                    p.a = static_cast<uint8_t>(std::max<double>(p.a, 255 * a));
+                    p.r = static_cast<uint8_t>(p.r + (ink.r - p.r) * alpha);
+                    p.g = static_cast<uint8_t>(p.g + (ink.g - p.g) * alpha);
+                    p.b = static_cast<uint8_t>(p.b + (ink.b - p.b) * alpha);
+                    p.a = static_cast<uint8_t>(std::max<double>(p.a, 255 * alpha));
                 }
             penX += static_cast<int>(g->advance.x >> 6);
         }
@@ -217,6 +271,31 @@ bool drawLabel(std::vector<Rgba>& px, const PictureLook& s, Rgba ink, const std:
 }
 
 } // namespace
+
+std::vector<LabelPlace> labelPlaces(const PictureLook& look) {
+    const LabelPlace usual = placeOf(look);
+    std::vector<LabelPlace> out = {usual};
+    for (LabelPlace p : {LabelPlace::Middle, LabelPlace::Bottom, LabelPlace::Top, LabelPlace::Small})
+        if (p != usual) out.push_back(p);
+    return out;
+}
+
+std::optional<rt::Rect> labelBox(const PictureLook& s, const std::string& fontFile) {
+    if (s.label.empty()) return std::nullopt;
+    FtLibrary ft;
+    if (!openFont(ft, fontFile)) return std::nullopt;
+    const Arranged a = arrange(ft.face, s);
+    if (!a.layout.size) return std::nullopt;
+    int left = a.stripW, right = 0;
+    for (size_t i = 0; i < a.penX.size(); ++i) {
+        left = std::min(left, a.penX[i]);
+        right = std::max(right, a.penX[i] + a.widths[i]);
+    }
+    const auto f = [](int v) { return static_cast<float>(v); };
+    if (!a.layout.turned) return rt::Rect{f(left), f(a.top), f(right - left), f(a.block)};
+    // Turned a quarter: along the strip is up the picture, across it is along.
+    return rt::Rect{f(a.top), f(s.height - right), f(a.block), f(right - left)};
+}
 
 bool writePicture(const PictureLook& s, const std::string& fontFile, const std::string& path,
                   std::string& error, std::string& note) {
@@ -233,13 +312,13 @@ bool writePicture(const PictureLook& s, const std::string& fontFile, const std::
     Rgba ink = luminance > 140 ? Rgba{20, 20, 20, 255} : Rgba{250, 250, 250, 255};
 
     std::vector<Rgba> px(static_cast<size_t>(s.width) * s.height);
-    int border = std::max(1, std::min(s.width, s.height) / 24);
+    const int edgeWidth = border(s);
     bool framed = s.shape != PictureLook::Shape::Band && s.shape != PictureLook::Shape::Frame &&
                   std::min(s.width, s.height) >= 16;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
             double a = coverage(s, x, y);
-            Rgba c = framed && !insideBorder(s, x, y, border) ? edge : fill;
+            Rgba c = framed && !insideBorder(s, x, y, edgeWidth) ? edge : fill;
             c.a = static_cast<uint8_t>(std::lround(255 * a));
             px[static_cast<size_t>(y) * s.width + x] = c;
         }

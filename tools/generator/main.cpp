@@ -8,6 +8,7 @@
 // With --watch it stays, makes the pack again each time a source is saved (inotify) and prints "made FILE"
 // for each file it made, until it is stopped or the process that started it ends.
 #include "Picture.h"
+#include "SceneLayout.h"
 #include "Sound.h"
 
 #include "desktop/FolderWatcher.h"
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look or sound of generated files changes, so caches are refreshed.
-constexpr const char* kRecipeVersion = "8";
+constexpr const char* kRecipeVersion = "9";
 
 struct Job {
     std::string output; // pack-relative
@@ -117,6 +118,16 @@ std::string labelWords(const std::string& name) {
     return out;
 }
 
+// A JSON string.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
 uint32_t hash(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s)
@@ -133,6 +144,7 @@ struct Pack {
     std::vector<std::string> errors;
 
     std::set<std::string> sizedByNode; // pack.json pictures that take the size of the first node showing them
+    std::map<std::string, rt::SceneDescription> scenes; // pack name ("cackMake.csb") → its description
 
     void addPicture(const std::string& file, PictureLook item) { pictures.emplace(file, std::move(item)); }
 
@@ -177,7 +189,13 @@ struct Pack {
             item.shape = shape == "ellipse" ? PictureLook::Shape::Ellipse
                          : shape == "band"  ? PictureLook::Shape::Band
                          : shape == "frame" ? PictureLook::Shape::Frame
+                         : shape == "hand"  ? PictureLook::Shape::Hand
+                         : shape == "eyes"  ? PictureLook::Shape::Eyes
                                             : PictureLook::Shape::Rounded;
+            if (const char* place = json_string_value(json_object_get(e, "place")))
+                item.place = std::string(place) == "top"      ? LabelPlace::Top
+                             : std::string(place) == "bottom" ? LabelPlace::Bottom
+                                                              : LabelPlace::Middle;
             if (json_t* c = json_object_get(e, "color"); json_array_size(c) == 3)
                 item.color = static_cast<uint32_t>(json_integer_value(json_array_get(c, 0))) << 16 |
                              static_cast<uint32_t>(json_integer_value(json_array_get(c, 1))) << 8 |
@@ -266,6 +284,7 @@ struct Pack {
                     walk(c, path.empty() ? c.name : path + "/" + c.name);
             };
         walk(d->root, "");
+        scenes.emplace(output, *d);
         for (const auto& a : d->animations)
             for (const auto& t : a.tracks)
                 if (t.property == rt::TrackProperty::Picture)
@@ -299,22 +318,116 @@ struct Pack {
             if (e.is_regular_file()) copy(fs::relative(e.path(), files).generic_string(), e.path());
     }
 
-    void pictureJobs() {
-        for (auto& [file, item] : pictures) {
-            // A picture that several nodes show is named after itself rather than after one of them.
+    // A picture that several nodes show is named after itself rather than after one of them.
+    void nameSharedPictures() {
+        for (auto& [file, item] : pictures)
             if (auto it = nodesShowing.find(file);
                 it != nodesShowing.end() && it->second.size() > 1 && it->second.count(item.label))
                 item.label = labelWords(file);
+    }
+
+    // Each label where nothing drawn above its picture covers it and no other label lies on it, in every
+    // scene that shows it: the topmost pictures choose first, each the first place of its picture that is
+    // clear (see labelBlockedBy). A label no place clears keeps its usual one; the checker reports it.
+    void placeLabels() {
+        struct Shown {
+            size_t scene, sprite;
+        };
+        std::vector<std::vector<sceneLayout::Sprite>> layouts;
+        std::map<std::string, std::vector<Shown>> showing;
+        auto nested = [this](const std::string& file) -> const rt::SceneDescription* {
+            auto it = scenes.find(file);
+            return it == scenes.end() ? nullptr : &it->second;
+        };
+        for (const auto& [name, description] : scenes) {
+            layouts.push_back(sceneLayout::layOut(description, nested));
+            for (size_t i = 0; i < layouts.back().size(); ++i)
+                showing[layouts.back()[i].picture].push_back({layouts.size() - 1, i});
+        }
+        std::vector<std::map<size_t, sceneLayout::Label>> placed(layouts.size()); // by scene: sprite → label
+        auto inSprite = [](const sceneLayout::Sprite& sprite, const PictureLook& look, const rt::Rect& box) {
+            // Picture pixels (top-left origin) into the sprite's own space.
+            const float sx = sprite.size.width / static_cast<float>(look.width);
+            const float sy = sprite.size.height / static_cast<float>(look.height);
+            return sceneLayout::Label{look.label,
+                                      {box.minX() * sx, (static_cast<float>(look.height) - box.maxY()) * sy,
+                                       box.size.width * sx, box.size.height * sy}};
+        };
+        std::vector<Shown> order;
+        for (size_t sc = 0; sc < layouts.size(); ++sc)
+            for (size_t i = layouts[sc].size(); i-- > 0;)
+                order.push_back({sc, i});
+        std::set<std::string> done;
+        for (const Shown& first : order) {
+            const std::string& file = layouts[first.scene][first.sprite].picture;
+            auto look = pictures.find(file);
+            if (look == pictures.end() || look->second.label.empty() || !done.insert(file).second) continue;
+            PictureLook& item = look->second;
+            std::optional<LabelPlace> chosen;
+            // A place the author gave is kept; otherwise the first clear one.
+            const std::vector<LabelPlace> places =
+                item.place ? std::vector<LabelPlace>{*item.place} : labelPlaces(item);
+            for (LabelPlace place : places) {
+                item.place = place;
+                const std::optional<rt::Rect> box = labelBox(item, font);
+                if (!box) continue;
+                bool clear = true;
+                for (const Shown& at : showing[file]) {
+                    const auto& sprites = layouts[at.scene];
+                    const auto& labels = placed[at.scene];
+                    auto labelOf = [&labels](size_t k) -> const sceneLayout::Label* {
+                        auto it = labels.find(k);
+                        return it == labels.end() ? nullptr : &it->second;
+                    };
+                    if (sceneLayout::labelBlockedBy(sprites, at.sprite,
+                                                    inSprite(sprites[at.sprite], item, *box), labelOf)
+                            .by >= 0) {
+                        clear = false;
+                        break;
+                    }
+                }
+                if (clear) {
+                    chosen = place;
+                    break;
+                }
+            }
+            item.place = chosen.value_or(places.front());
+            if (const std::optional<rt::Rect> box = labelBox(item, font))
+                for (const Shown& at : showing[file])
+                    placed[at.scene][at.sprite] = inSprite(layouts[at.scene][at.sprite], item, *box);
+        }
+    }
+
+    void pictureJobs() {
+        std::ostringstream index; // labels.json: where each picture's label lies, for the checker
+        index << "{\n  \"format\": \"lumora-labels/1\",\n  \"pictures\": {";
+        bool firstEntry = true;
+        for (auto& [file, item] : pictures) {
             std::ostringstream recipe;
             recipe << "picture|" << item.width << 'x' << item.height << '|' << static_cast<int>(item.shape)
                    << '|' << (item.color ? static_cast<long>(*item.color) : -1L) << '|' << item.label << '|'
-                   << item.labelAtBottom << '|' << font;
+                   << item.labelAtBottom << '|' << static_cast<int>(item.place.value_or(LabelPlace::Middle))
+                   << '|' << font;
             jobs.push_back(
                 {file, recipe.str(),
                  [item = item, font = font](const std::string& path, std::string& error, std::string& note) {
                      return writePicture(item, font, path, error, note);
                  }});
+            if (const std::optional<rt::Rect> box = labelBox(item, font)) {
+                char entry[160];
+                std::snprintf(entry, sizeof entry, "\"box\": [%g, %g, %g, %g], \"size\": [%d, %d]",
+                              box->minX(), box->minY(), box->size.width, box->size.height, item.width,
+                              item.height);
+                index << (firstEntry ? "\n" : ",\n") << "    " << quoted(file) << ": {" << entry
+                      << ", \"text\": " << quoted(item.label) << "}";
+                firstEntry = false;
+            }
         }
+        index << "\n  }\n}\n";
+        jobs.push_back({"labels.json", "labels|" + index.str(),
+                        [text = index.str()](const std::string& path, std::string& error, std::string&) {
+                            return writeText(path, text, error);
+                        }});
     }
 };
 
@@ -329,6 +442,8 @@ static int generate(const fs::path& source, const fs::path& out, const fs::path&
     pack.font = font;
     pack.readList();
     pack.readSources();
+    pack.nameSharedPictures();
+    pack.placeLabels();
     pack.pictureJobs();
     if (!pack.errors.empty()) {
         for (const auto& e : pack.errors)

@@ -1,5 +1,5 @@
 # Generates a tiny pack twice and after one change, and expects the generator to remake only what the
-# change concerns: the scene file and the one picture whose size changed.
+# change concerns: the scene file, the one picture whose size changed and the index of the labels.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/src/scenes)
 file(WRITE ${WORK}/src/pack.json [=[
@@ -24,15 +24,15 @@ function(generate expected)
 endfunction()
 
 write_scene(30)
-generate("5 files in the pack, 5 made")
-generate("5 files in the pack, 0 made")
+generate("6 files in the pack, 6 made")
+generate("6 files in the pack, 0 made")
 write_scene(50)
-generate("5 files in the pack, 2 made")
-foreach(f a.png beep.mp3 s.csb one.png two.png)
+generate("6 files in the pack, 3 made")
+foreach(f a.png beep.mp3 s.csb one.png two.png labels.json)
   if(NOT EXISTS ${WORK}/out/${f})
     message(FATAL_ERROR "${f} was not generated")
   endif()
 endforeach()
 file(REMOVE ${WORK}/out/two.png)
-generate("5 files in the pack, 1 made")
+generate("6 files in the pack, 1 made")
 file(REMOVE_RECURSE ${WORK})

@@ -3,7 +3,7 @@
 // are paused; those of a destroyed node are dropped.
 #pragma once
 
-#include "action/Action.h"
+#include "scene/Action.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,5 @@
-// Timed actions on nodes. An action is started on a target, stepped by the frame's delta and stopped when
+// Timed actions on nodes: the base the scene graph schedules (scene/Scheduler.h); the actions themselves are
+// in runtime/action. An action is started on a target, stepped by the frame's delta and stopped when
 // done. Interval actions map elapsed time to progress t in [0, 1] and apply update(t); instant actions
 // apply once. Composites (sequence, together, repeat, easings) drive their children through update(t),
 // so leftover time carries from one step into the next within the same frame.

@@ -103,6 +103,26 @@ TEST(Director, DarknessRisesToBlackAtHalfTimeAndFallsBack) {
     EXPECT_GT(dark[10], dark[13]);
 }
 
+// The frame to draw: the outgoing scene for the first half of the fade, the new one after, each with the
+// fade's black over it; a scene told from another by its id.
+TEST(Director, TheFrameShowsTheOutgoingSceneUntilHalfTimeThenTheNewOne) {
+    RunningScene s;
+    rt::Scene* old = s.scene();
+    auto next = rt::Scene::create();
+    rt::Scene* fresh = next.get();
+    EXPECT_EQ(s.director.frame().scene, old->serial());
+    EXPECT_EQ(s.director.frame().darkness, 0.0f);
+    s.director.replaceScene(std::move(next));
+    for (int i = 1; i <= 14; ++i) {
+        s.frames(1);
+        const rt::FrameContent frame = s.director.frame();
+        EXPECT_EQ(frame.scene, i <= 7 ? old->serial() : fresh->serial()) << "frame " << i;
+        EXPECT_EQ(frame.darkness, s.director.getTransitionDarkness()) << "frame " << i;
+        EXPECT_TRUE(frame.queue);
+    }
+    EXPECT_NE(old->serial(), fresh->serial());
+}
+
 TEST(Director, EndFlushesTracesAndCallsTheExitHandler) {
     RunningScene s;
     TraceRecorder trace;
