@@ -3,10 +3,11 @@
 // i mod 20, so consecutive sprites never share one), each moving, fading and scaling for ever with linear
 // timing; a fixed step of 1/30 s, no frame cap.
 //
-//   lumora_sprites MODE [--frames N] [--sprites N] [--empty] [--no-atlas] [--markers WARMUP]
+//   lumora_sprites MODE [--frames N] [--sprites N] [--empty] [--still] [--no-atlas] [--markers WARMUP]
 //     MODE: update (no drawing), window (drawn into a window), offscreen (drawn every frame, no window)
 //     --sprites: how many sprites (default 300)
 //     --empty: the same run with no sprites, for the net figures
+//     --still: the sprites stand still (nothing on screen changes after the first frame)
 //     --no-atlas: the pictures are not put on an atlas page by the pack tool first
 //     --markers: for bench/peers/compare, as the peers' programs do: "start" after WARMUP frames, "end"
 //       after N more, then it waits for its standard input to close
@@ -52,13 +53,17 @@ std::vector<std::string> writePictures(const std::string& dir) {
     return files;
 }
 
-std::unique_ptr<rt::Scene> buildScene(const std::vector<std::string>& pictures, int count) {
+std::unique_ptr<rt::Scene> buildScene(const std::vector<std::string>& pictures, int count, bool still) {
     auto scene = rt::Scene::create();
     for (int i = 0; i < count; ++i) {
         auto sprite = rt::Sprite::create(pictures[i % kPictures]);
         // Spread over the screen the same way in every runtime's program.
         sprite->setPosition(static_cast<float>(40 + (i * 7919) % 841),
                             static_cast<float>(40 + (i * 104729) % 561));
+        if (still) {
+            scene->addChild(std::move(sprite));
+            continue;
+        }
         std::vector<rt::ActionPtr> move;
         move.push_back(std::make_unique<rt::MoveBy>(1.0, rt::Vec2{40, 0}));
         move.push_back(std::make_unique<rt::MoveBy>(1.0, rt::Vec2{-40, 0}));
@@ -86,12 +91,12 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: lumora_sprites update|window|offscreen [--frames N] [--sprites N] [--empty] "
-                     "[--no-atlas] [--markers WARMUP]\n");
+                     "[--no-atlas] [--still] [--markers WARMUP]\n");
         return 2;
     }
     std::string mode = argv[1];
     int frames = 3000, sprites = 300, warmup = -1;
-    bool empty = false, atlas = true;
+    bool empty = false, atlas = true, still = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -103,6 +108,8 @@ int main(int argc, char** argv) {
             empty = true;
         else if (std::strcmp(argv[i], "--no-atlas") == 0)
             atlas = false;
+        else if (std::strcmp(argv[i], "--still") == 0)
+            still = true;
     }
     if (mode != "update" && mode != "window" && mode != "offscreen") {
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the window did not open\n");
         return 1;
     }
-    rt::Director::instance().runWithScene(buildScene(pictures, empty ? 0 : sprites));
+    rt::Director::instance().runWithScene(buildScene(pictures, empty ? 0 : sprites, still));
 
     // The frame loop itself, unpaced (the player would pace a window to 30 frames a second).
     rt::Director& director = rt::Director::instance();
@@ -158,11 +165,11 @@ int main(int argc, char** argv) {
         while (std::getchar() != EOF) {
         }
     }
-    std::printf("mode=%s%s frames=%d cpu_s=%.3f wall_s=%.3f cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f "
+    std::printf("mode=%s%s%s frames=%d cpu_s=%.3f wall_s=%.3f cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f "
                 "first_frame_ms=%.0f draw_calls=%d rss_100_mib=%.1f peak_rss_mib=%.1f\n",
-                mode.c_str(), empty ? "-empty" : "", frames, cpu, wall, cpu * 1000 / frames,
-                wall * 1000 / frames, firstFrame * 1000, rt::Renderer::instance().stats().drawCalls, rssAt100,
-                bench::peakResidentMiB());
+                mode.c_str(), empty ? "-empty" : "", still ? "-still" : "", frames, cpu, wall,
+                cpu * 1000 / frames, wall * 1000 / frames, firstFrame * 1000,
+                rt::Renderer::instance().stats().drawCalls, rssAt100, bench::peakResidentMiB());
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

@@ -331,7 +331,7 @@ void Renderer::drawFrame(const FrameContent& frame) {
             context_->present();
         } else {
             drawDamage(queue);
-            if (checkDamage_) compareWithWholeRedraw(queue, nullptr);
+            if (checkDamage_) compareWithWholeRedraw(queue);
             context_->presentRects(damage_.rects());
         }
         backValid_ = shown_ = true;
@@ -384,24 +384,22 @@ void Renderer::drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int w
         runCommands(queue, overlayFrom, queue.size(), nullptr);
     } else {
         drawDamage(queue);
-        if (checkDamage_) compareWithWholeRedraw(queue, frame_.get());
+        if (checkDamage_) compareWithWholeRedraw(queue);
     }
     frameValid_ = frameHeld_ = true;
 }
 
-void Renderer::compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn) {
+void Renderer::compareWithWholeRedraw(RenderQueue& queue) {
     int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
     std::vector<uint8_t> repaired(static_cast<size_t>(width) * height * 4), whole(repaired.size());
     if (!readPixels(0, 0, width, height, repaired.data())) return;
-    if (!check_ || check_->width() != width || check_->height() != height)
-        check_ = RenderTarget::create(width, height, view_);
-    if (!check_) return;
+    // The whole frame is drawn again into the same buffer: a window's buffer and an offscreen target may
+    // place the odd pixel on a triangle's edge differently, so only the same buffer compares. It then holds
+    // the whole redraw, which is what it should have held.
     Stats kept = stats_;
-    bindTarget(check_.get());
     clear({0, 0, 0, 255});
     runCommands(queue, 0, queue.size(), nullptr);
-    bool read = check_->readPixels(0, 0, width, height, whole.data());
-    bindTarget(drawn);
+    bool read = readPixels(0, 0, width, height, whole.data());
     stats_ = kept;
     if (!read) return;
     ++damageCheck_.checked;

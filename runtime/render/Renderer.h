@@ -127,7 +127,7 @@ private:
     void drawingOutsideFrame();
     void takeCaptures();
     void drawDamage(RenderQueue& queue);
-    void compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn);
+    void compareWithWholeRedraw(RenderQueue& queue);
     void drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height, Size design);
     void presentToWindow();
 
@@ -152,7 +152,6 @@ private:
     bool inFrame_ = false;
     bool checkDamage_ = false;
     DamageCheck damageCheck_;
-    std::shared_ptr<RenderTarget> check_;
     uint64_t lastShown_ = 0;    // the serial of the scene the last frame showed
     unsigned vertexBuffer_ = 0; // for the window's copy of the frame target
     Stats stats_;
