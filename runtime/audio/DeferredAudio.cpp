@@ -49,6 +49,11 @@ void DeferredAudio::stopAllEffects() {
     if (real_) real_->stopAllEffects();
 }
 
+bool DeferredAudio::reload(const std::string& path, std::string& error) {
+    // Before the backend arrives nothing is decoded: it will read the new file.
+    return !real_ || real_->reload(path, error);
+}
+
 void DeferredAudio::pause() {
     paused_ = true;
     if (real_) real_->pause();

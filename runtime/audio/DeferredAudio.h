@@ -27,6 +27,7 @@ public:
                     float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    bool reload(const std::string& path, std::string& error) override;
     // Held sounds stay held on the real backend when it arrives.
     void pause() override;
     void resume() override;
