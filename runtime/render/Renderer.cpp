@@ -100,10 +100,16 @@ Renderer& Renderer::instance() {
 
 void Renderer::attachOnDemand(ContextMaker make) {
     ready_ = false;
-    frame_.reset();
-    base_ = nullptr;
+    dropContextTargets();
     context_.reset();
     makeContext_ = std::move(make);
+}
+
+void Renderer::dropContextTargets() {
+    // Their GL objects belong to the context being replaced.
+    frame_.reset();
+    check_.reset();
+    base_ = nullptr;
 }
 
 bool Renderer::isReady() {
@@ -118,8 +124,7 @@ bool Renderer::isReady() {
 bool Renderer::attach(std::unique_ptr<RenderContext> context) {
     makeContext_ = nullptr;
     ready_ = false;
-    frame_.reset();
-    base_ = nullptr;
+    dropContextTargets();
     context_ = std::move(context);
     if (!context_ || !context_->makeCurrent()) {
         log("renderer: no GL context; nothing is drawn");
