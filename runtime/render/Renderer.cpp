@@ -108,7 +108,6 @@ void Renderer::attachOnDemand(ContextMaker make) {
 void Renderer::dropContextTargets() {
     // Their GL objects belong to the context being replaced.
     frame_.reset();
-    check_.reset();
     base_ = nullptr;
 }
 

@@ -120,7 +120,7 @@ public:
 private:
     Renderer() = default;
     void bindTarget(const RenderTarget* target);
-    // Lets go of the frame target and the damage check's target, which belong to the context being replaced.
+    // Lets go of the frame target, which belongs to the context being replaced.
     void dropContextTargets();
     // Runs the sorted commands [from, to) of `queue` into the bound target; with `clip`, only the geometry
     // that touches it.
