@@ -3,11 +3,15 @@
 // counted from the launch; a shot of the last frame can be written to compare pictures between builds.
 //
 //   lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] [--shot FILE] [--script FILE]
-//                     [--host desktop|silent]
+//                     [--host desktop|silent] [--check-damage]
 //
 // With --script the script plays from the launch on, and the frames from --settle to --settle + --frames
 // are timed wherever the script is then; the run stops there. The host is silent unless --host says.
-// Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame.
+// --check-damage: every frame drawn where it changed is compared with a whole redraw of the same state (the
+// times then include the check); a frame that differs makes the exit status 1.
+//
+// Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame, the share
+// of the frame drawn again on average, and with --check-damage the frames compared and those that differed.
 #include "Player.h"
 #include "ProcessStats.h"
 #include "ScriptRunner.h"
@@ -24,12 +28,12 @@
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] "
-                             "[--shot FILE] [--script FILE] [--host desktop|silent]\n");
+                             "[--shot FILE] [--script FILE] [--host desktop|silent] [--check-damage]\n");
         return 2;
     }
     std::string scene = argv[1], shot, script, host = "silent";
     int frames = 300, settle = 150;
-    bool headless = false;
+    bool headless = false, checkDamage = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
             host = argv[++i];
         else if (std::strcmp(argv[i], "--headless") == 0)
             headless = true;
+        else if (std::strcmp(argv[i], "--check-damage") == 0)
+            checkDamage = true;
     }
     std::ifstream scriptFile;
     if (!script.empty()) {
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
     config.dataDir = (dir / "data").string();
     config.startScene = scene;
     config.hostMode = host;
+    config.checkDamageEvery = checkDamage ? 1 : 0;
     // The run, in a folder of its own that is removed whatever its status.
     auto run = [&]() -> int {
         Player player(config);
@@ -98,17 +105,25 @@ int main(int argc, char** argv) {
             return 1;
         }
         rt::Size size = rt::Director::instance().getFrameSize();
+        const rt::Renderer::DamageCheck& check = rt::Renderer::instance().damageCheck();
         std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d "
-                    "damaged_share=%.3f whole_frames=%d\n",
+                    "damaged_share=%.3f whole_frames=%d",
                     scene.c_str(), frames, cpu * 1000 / frames, wall * 1000 / frames,
                     rt::Renderer::instance().stats().drawCalls, damaged / frames / (size.width * size.height),
                     whole);
+        int status = 0;
+        if (checkDamage) {
+            std::printf(" damage_checked=%lld damage_differing=%lld", static_cast<long long>(check.checked),
+                        static_cast<long long>(check.differing));
+            if (check.differing > 0) status = 1;
+        }
+        std::printf("\n");
         std::string error;
         if (!shot.empty() && !player.shot(shot, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        return 0;
+        return status;
     };
     int status = run();
     std::error_code ec;
