@@ -3,14 +3,15 @@
 // the asset checker read it; the hub, the level-up popup and the next buttons reach the classes by name.
 //
 // An activity class has
-//   static constexpr const ActivityTraits& kTraits = activityRow("MyClass");
+//   static constexpr std::string_view kClassName = "MyClass"; // the class name of its row
 //   static constexpr const assets::Manifest& kManifest = myAssets::kManifest;
 //   static std::unique_ptr<rt::Scene> createScene();
+//   MyClass() : ActivityScene(activityRow(kClassName)) {}
 // and one line activityEntry<MyClass>() in ActivityRegistry.cpp (scripts/new-activity writes both).
 #pragma once
 
 #include "base/AssetManifest.h"
-#include "catalog/SceneOrder.h"
+#include "catalog/ActivityTable.h"
 
 #include <memory>
 #include <span>
@@ -27,7 +28,7 @@ struct ActivityEntry {
 };
 
 template <class Activity> constexpr ActivityEntry activityEntry() {
-    return {&Activity::kTraits, &Activity::createScene, &Activity::kManifest};
+    return {&tableRow(Activity::kClassName), &Activity::createScene, &Activity::kManifest};
 }
 
 namespace activityRegistry {

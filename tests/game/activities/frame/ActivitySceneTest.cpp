@@ -4,6 +4,7 @@
 // making.
 #include "activities/frame/ActivityScene.h"
 #include "app/SceneRegistry.h"
+#include "catalog/ActivityTable.h"
 #include "game/activities/ActivityRun.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +72,12 @@ const std::string kRubSound = "sounds/camera.mp3";
 
 class MiniActivity : public ActivityScene {
 public:
-    static inline const ActivityTraits& kTraits = gMiniTraits;
+    static constexpr std::string_view kClassName = "MiniActivity";
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<MiniActivity>(); }
     static std::unique_ptr<MiniActivity> create(rt::PhysicsWorld* world) {
         return createLayerOf<MiniActivity>(world);
     }
-    MiniActivity() : ActivityScene(kTraits) {}
+    MiniActivity() : ActivityScene(gMiniTraits) {}
 
     std::vector<int> steps;      // the counts the rub's step saw
     std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
