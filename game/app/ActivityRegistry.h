@@ -7,11 +7,12 @@
 //   static constexpr const assets::Manifest& kManifest = myAssets::kManifest;
 //   static std::unique_ptr<rt::Scene> createScene();
 //   MyClass() : ActivityScene(activityRow(kClassName)) {}
-// and one line activityEntry<MyClass>() in ActivityRegistry.cpp (scripts/new-activity writes both).
+// and one line activityEntry<MyClass>() in ActivityRegistry.cpp (scripts/new-activity writes both). Only
+// ActivityRegistry.cpp reads the table's rows; what includes this header does not depend on them.
 #pragma once
 
 #include "base/AssetManifest.h"
-#include "catalog/ActivityTable.h"
+#include "catalog/ActivityTraits.h"
 
 #include <memory>
 #include <span>
@@ -26,10 +27,6 @@ struct ActivityEntry {
     std::unique_ptr<rt::Scene> (*createScene)() = nullptr;
     const assets::Manifest* manifest = nullptr;
 };
-
-template <class Activity> constexpr ActivityEntry activityEntry() {
-    return {&tableRow(Activity::kClassName), &Activity::createScene, &Activity::kManifest};
-}
 
 namespace activityRegistry {
 

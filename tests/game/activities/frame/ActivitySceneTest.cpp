@@ -4,7 +4,6 @@
 // making.
 #include "activities/frame/ActivityScene.h"
 #include "app/SceneRegistry.h"
-#include "catalog/ActivityTable.h"
 #include "game/activities/ActivityRun.h"
 
 #include <gtest/gtest.h>
@@ -311,8 +310,13 @@ TEST(ActivityFrame, TheNextButtonsLeadAlongThePlayOrderAndTheLastBackToTheHub) {
                            "GamePlaySceneSpa",       "GamePlaySceneMakeUp",    "GamePlaySceneDressUp",
                            "GamePlaySceneHouseMake", "GamePlaySceneModeling",  "GamePlaySceneCanDress",
                            "GamePlaySceneSelection"};
-    for (int n = 0; n < 10; ++n)
-        EXPECT_EQ(nextClassOf(kActivityTable[n]), kNext[n]) << "scene number " << n;
+    // An activity a studio adds after the ten comes after room decorating; the last leads to the hub.
+    for (int n = 0; n < sceneCount(); ++n) {
+        const std::string expected = n == sceneCount() - 1 ? "GamePlaySceneSelection"
+                                     : n < 9               ? kNext[n]
+                                                           : std::string(activityClass(n + 1));
+        EXPECT_EQ(nextClassOf(activityRow(activityClass(n))), expected) << "scene number " << n;
+    }
 }
 
 // --- Refusals ---------------------------------------------------------------------------------------------
