@@ -265,7 +265,7 @@ void Monkey::oneEvent() {
     case Away: // off to another app and back
         p.background();
         settle(pick(3));
-        if (chance(0.5)) p.touch(Phase::Down, anywhere()); // delivered while stopped
+        if (chance(0.5)) p.touch(Phase::Down, anywhere()); // reaches nothing while away
         p.foreground();
         break;
     case Wait: // watching

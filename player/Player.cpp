@@ -2,6 +2,7 @@
 
 #include "SimulatedHost.h"
 #include "app/AppDelegate.h"
+#include "audio/AudioEngine.h"
 #include "bridge/NDKHelper.h"
 #include "core/Log.h"
 #include "demos/DemoScenes.h"
@@ -52,7 +53,7 @@ Player::Player(PlayerConfig config) : config_(std::move(config)) {
     registerDemoScenes();
     rt::Director& director = rt::Director::instance();
     director.reset();
-    director.setFrameSize({960, 640});
+    director.setFrameSize(config_.windowSize);
     director.setExitHandler([this](int status) { exitStatus_ = status; });
 
     rt::FileUtils& files = rt::FileUtils::instance();
@@ -98,6 +99,7 @@ Player::~Player() {
     rt::Renderer::instance().setDamageCheck(false);
     rt::Director::instance().setFrameRenderer(nullptr); // it draws through this player
     rt::Renderer::instance().dropPendingCaptures();     // a photo asked for in this run is not the next's
+    rt::AudioEngine::instance().resume();               // the next run starts in the foreground
     rt::Director::instance().setExitHandler(nullptr);
     // The frame renderer points at this player; frames run after it (by a test) draw nothing.
     rt::Director::instance().setFrameRenderer(nullptr);
@@ -167,16 +169,25 @@ void Player::deliver(const Input& input) {
     beforeInput(input);
     rt::Application* app = rt::Application::instance();
     switch (input.kind) {
+    // As a device does: the game's delegate stops the frame loop, and the platform holds its sounds (the
+    // game itself never pauses them). Coming back, the sounds go on first, then the frames.
     case Input::Kind::Background:
+        if (inBackground_ || ended()) return;
+        inBackground_ = true;
         if (app) app->applicationDidEnterBackground();
+        rt::AudioEngine::instance().pause();
         return;
     case Input::Kind::Foreground:
+        if (!inBackground_ || ended()) return;
+        inBackground_ = false;
+        rt::AudioEngine::instance().resume();
         if (app) app->applicationWillEnterForeground();
         return;
     default:
         break;
     }
-    if (ended()) return;
+    // Away, no finger and no key reaches the game (the host's messages still do).
+    if (ended() || (inBackground_ && input.kind != Input::Kind::HostMessage)) return;
     auto& events = rt::Director::instance().eventDispatcher();
     switch (input.kind) {
     case Input::Kind::Touch: {

@@ -17,9 +17,12 @@ class SdlWindow;
 }
 
 struct PlayerConfig {
-    // Headless: offscreen GL, virtual time as fast as the machine goes. Otherwise a 960 x 640 window paced
-    // at the frame rate (falling back to offscreen when the window cannot be opened).
+    // Headless: offscreen GL, virtual time as fast as the machine goes. Otherwise a window paced at the
+    // frame rate (falling back to offscreen when the window cannot be opened).
     bool headless = true;
+    // --window-size: the window's size in pixels when it opens (the first player's; the window is the
+    // process's), or the frame's headless. The design area is stretched over it.
+    rt::Size windowSize{960, 640};
     std::string assetsDir;  // the asset pack; empty: the pack the build generated
     std::string dataDir;    // writable folder and settings store; empty: ~/.local/share/lumora
     std::string startScene; // --start
@@ -61,8 +64,12 @@ public:
     void touch(TouchPhase phase, rt::Vec2 point);
     void backKey();
     void hostMessage(const std::string& json);
+    // The app goes to the background (a minimised window, a hidden page) and comes back; every platform
+    // calls these, and so do the script's `background` and `foreground`. In the background no frame runs
+    // (game time stands still), the sounds hold, and no touch or key reaches the game.
     void background();
     void foreground();
+    bool inBackground() const { return inBackground_; }
 
     // One input, as delivered above: what a run's input is, for those that play it again.
     struct Input {
@@ -119,6 +126,7 @@ private:
 
     PlayerConfig config_;
     std::optional<int> exitStatus_;
+    bool inBackground_ = false;
     std::unique_ptr<SimulatedHost> host_;
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)

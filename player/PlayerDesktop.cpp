@@ -22,7 +22,7 @@ namespace {
 
 // One GL context for the process: set up by the first player, kept for the next ones. A window's context is
 // made at once; the offscreen one only when something first draws or reads pixels.
-rt::SdlWindow* attachRenderer(bool headless) {
+rt::SdlWindow* attachRenderer(bool headless, rt::Size size) {
     static bool tried = false;
     static rt::SdlWindow* window = nullptr;
     rt::Renderer& renderer = rt::Renderer::instance();
@@ -30,7 +30,8 @@ rt::SdlWindow* attachRenderer(bool headless) {
     tried = true;
     std::string error;
     if (!headless) {
-        if (auto w = rt::SdlWindow::create("Lumora", 960, 640, error)) {
+        if (auto w = rt::SdlWindow::create("Lumora", static_cast<int>(size.width),
+                                           static_cast<int>(size.height), error)) {
             window = w.get();
             if (renderer.attach(std::move(w))) return window;
             window = nullptr;
@@ -72,7 +73,7 @@ void Player::attachHost() {
 }
 
 void Player::attachPlatform() {
-    window_ = attachRenderer(config_.headless);
+    window_ = attachRenderer(config_.headless, config_.windowSize);
     if (window_) rt::Director::instance().setFrameSize(window_->drawableSize());
     if (config_.headless) return rt::AudioEngine::instance().setBackend(nullptr);
 
@@ -112,6 +113,8 @@ void Player::frame() {
             },
         .back = [this] { backKey(); },
         .close = [&director] { director.end(0); },
+        .hidden = [this] { background(); },
+        .shown = [this] { foreground(); },
     });
     if (ended()) return;
     // Stretch to fill: the design space follows the drawable, whatever its size.

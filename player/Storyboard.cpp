@@ -3,10 +3,12 @@
 #include "Player.h"
 #include "ShotMarks.h"
 #include "activities/frame/ActivityMoments.h"
+#include "catalog/SettingsKeys.h"
 #include "core/Log.h"
 #include "core/Trace.h"
 #include "director/Director.h"
 #include "platform/FileUtils.h"
+#include "platform/Settings.h"
 #include "render/Image.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
@@ -23,8 +25,10 @@ constexpr double kHintShows = 0.5;
 constexpr double kPageShows = 0.3;
 constexpr double kItemLands = 1.0;
 constexpr double kEndShows = 2.5;
-// A reward burst still on the screen holds the shot back this long at most.
+// A reward burst still on the screen holds the shot back this long at most, the ad break's loading screen
+// (over the scene as an activity opens) this long.
 constexpr double kBurstPatience = 3.0;
+constexpr double kAdBreakPatience = 15.0;
 
 bool burstOnScreen(const rt::Node& node) {
     if (!node.isVisible()) return false;
@@ -111,6 +115,9 @@ bool Storyboard::due() const {
     if (!pending_) return false;
     const double waited = player_.time() - pending_->since;
     if (waited + 1e-6 < pending_->delay) return false;
+    if (rt::Settings::instance().getBoolForKey(keys::kIsOnLoading) &&
+        waited < pending_->delay + kAdBreakPatience)
+        return false;
     rt::Scene* scene = rt::Director::instance().getRunningScene();
     return waited >= pending_->delay + kBurstPatience || !scene || !burstOnScreen(*scene);
 }

@@ -1,7 +1,7 @@
 // The frames of an activity's storyboard, shot while a playthrough plays it: one when each stage opens
-// and its hint has had time to show (half a second, and no reward burst on the screen), one for each page
-// of the item grid shown and each item put on, and the activity's own end (its level-up popup, the built
-// house, or its last photo). Each frame marks what the child touches: the outline of the node the stage
+// and its hint has had time to show (half a second, no reward burst and no ad break on the screen), one for
+// each page of the item grid shown and each item put on, and the activity's own end (its level-up popup, the
+// built house, or its last photo). Each frame marks what the child touches: the outline of the node the stage
 // reacts to and, for a drag or a rub, an arrow from the tool to its target; its caption says the act in
 // the stage's words ("tap: flour", "drag: net → pool", "rub: brush on hut 1, 251 moves").
 //

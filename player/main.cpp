@@ -31,7 +31,8 @@ namespace {
 const char* const kUsage =
     "usage: lumora [--headless|--window] [--script FILE] [--trace FILE] [--seconds S] [--data-dir DIR]\n"
     "              [--assets DIR] [--start NAME] [--host desktop|silent] [--promo-server URL] [--realtime]\n"
-    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch] [--check-damage N]\n";
+    "              [--monkey SEED [--events N]] [--storyboard DIR] [--watch] [--check-damage N]\n"
+    "              [--window-size WxH]\n";
 
 struct Options {
     PlayerConfig config;
@@ -95,6 +96,13 @@ bool parse(int argc, char** argv, Options& o) {
             auto n = wholeNumber(v);
             if (!n || *n == 0) return false;
             o.monkeyEvents = static_cast<int64_t>(*n);
+        } else if (arg == "--window-size" && value(v)) {
+            // WxH in pixels, each from 1 to 16384.
+            const size_t x = v.find('x');
+            auto w = wholeNumber(v.substr(0, x)),
+                 h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1));
+            if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) return false;
+            o.config.windowSize = {static_cast<float>(*w), static_cast<float>(*h)};
         } else if (arg == "--check-damage" && value(v)) {
             auto n = wholeNumber(v);
             if (!n || *n == 0 || *n > 100000) return false;

@@ -9,7 +9,6 @@
 #include "platform/Settings.h"
 
 #include <climits>
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -92,7 +91,7 @@ void NDKHelper::receiveMessage(const std::string& text) {
     json_error_t error;
     json_t* root = json_loadb(text.data(), text.size(), 0, &error);
     if (!root) {
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        rt::log("error: on line %d: %s", error.line, error.text);
         return;
     }
     HandleMessage(json_object_get(root, "calling_method_name"),

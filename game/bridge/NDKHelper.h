@@ -33,8 +33,8 @@ public:
 
     // Dispatches one message; `name` and `params` are members of the parsed message (either may be null).
     static void HandleMessage(json_t* name, json_t* params);
-    // The incoming entry: parses `text` and dispatches it. Malformed JSON is reported on standard error
-    // ("error: on line %d: %s") and dropped.
+    // The incoming entry: parses `text` and dispatches it. Malformed JSON is logged ("error: on line %d:
+    // %s") and dropped.
     static void receiveMessage(const std::string& text);
     // Makes receiveMessage the receiver of the host channel.
     static void installHostReceiver();

@@ -45,7 +45,7 @@ struct ActivityTraits {
     // Make-up and dress-up: a scene made with its world but a layer initialised without it. The
     // screen edge is (visible width, visible height + 200) on a node at half that size, no contact
     // listener is registered, the ad break and the exit dialog start at the end of initialisation
-    // (the exit dialog again on entry), and the buttons react only while buttonsActive() is set.
+    // (the dialog is not made again on entry), and the buttons react only while buttonsActive() is set.
     bool parameterlessInit = false;
 
     // --- A second girl (spa, garden playing) ----------------------------------------------------------

@@ -16,6 +16,7 @@ AudioEngine::AudioEngine() : backend_(std::make_unique<SilentAudioBackend>()) {}
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     backend_->setMusicVolume(musicVolume_);
+    if (paused_) backend_->pause();
 }
 
 std::string AudioEngine::resolve(const std::string& file) {
@@ -75,6 +76,18 @@ void AudioEngine::stopEffect(unsigned id) {
 void AudioEngine::stopAllEffects() {
     trace().emit("sound_stop", {{"all", true}});
     backend_->stopAllEffects();
+}
+
+void AudioEngine::pause() {
+    if (paused_) return;
+    paused_ = true;
+    backend_->pause();
+}
+
+void AudioEngine::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    backend_->resume();
 }
 
 } // namespace rt

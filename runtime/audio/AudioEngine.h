@@ -23,6 +23,10 @@ public:
                             float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
+    // The app in the background: everything playing holds where it is, and whatever starts meanwhile
+    // starts held; resume() lets it all go on from there.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
     // `path` was written again: the next effect plays the new sound. A backend that keeps decoded sounds
     // decodes the new file first and keeps the old one when it cannot (false, with the reason).
     virtual bool reload(const std::string& path, std::string& error) { return true; }
@@ -38,6 +42,8 @@ public:
     void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
     void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
+    void pause() override {}
+    void resume() override {}
 
 private:
     bool musicPlaying_ = false;
@@ -58,6 +64,11 @@ public:
                         float gain = 1.0f);
     void stopEffect(unsigned id);
     void stopAllEffects();
+    // The platform's side of going to the background and back (the game itself never calls them): the
+    // backend holds every sound and lets it go on. Traces nothing; the game's requests are traced as ever.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
 
     // The sound file `file` was written again (see AudioBackend::reload).
     bool reloadSound(std::string_view file, std::string& error);
@@ -71,6 +82,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;
+    bool paused_ = false;
     unsigned nextId_ = 1;
     bool muted_ = false;
     std::unordered_set<std::string> reportedMissing_;

@@ -6,6 +6,7 @@ void DeferredAudio::arrive(std::unique_ptr<AudioBackend> real) {
     arrived_ = true;
     real_ = std::move(real);
     if (!real_) return;
+    if (paused_) real_->pause();
     real_->setMusicVolume(volume_);
     if (musicPlaying_) real_->playMusic(musicPath_, musicLoop_);
     for (const auto& [id, loop] : loops_)
@@ -46,6 +47,21 @@ void DeferredAudio::stopEffect(unsigned id) {
 void DeferredAudio::stopAllEffects() {
     loops_.clear();
     if (real_) real_->stopAllEffects();
+}
+
+bool DeferredAudio::reload(const std::string& path, std::string& error) {
+    // Before the backend arrives nothing is decoded: it will read the new file.
+    return !real_ || real_->reload(path, error);
+}
+
+void DeferredAudio::pause() {
+    paused_ = true;
+    if (real_) real_->pause();
+}
+
+void DeferredAudio::resume() {
+    paused_ = false;
+    if (real_) real_->resume();
 }
 
 } // namespace rt

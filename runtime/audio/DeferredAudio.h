@@ -27,6 +27,10 @@ public:
                     float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    bool reload(const std::string& path, std::string& error) override;
+    // Held sounds stay held on the real backend when it arrives.
+    void pause() override;
+    void resume() override;
 
 private:
     struct Loop {
@@ -36,7 +40,7 @@ private:
     std::unique_ptr<AudioBackend> real_;
     bool arrived_ = false;
     std::string musicPath_;
-    bool musicLoop_ = false, musicPlaying_ = false;
+    bool musicLoop_ = false, musicPlaying_ = false, paused_ = false;
     float volume_ = 1;
     std::map<unsigned, Loop> loops_;
 };

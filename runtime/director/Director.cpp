@@ -55,7 +55,12 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
         running_->onEnter();
         traceScene(running_.get(), "enter");
     }
-    outgoing_ = std::move(running_);
+    enterThroughFade(std::move(running_), std::move(scene), fadeSeconds);
+}
+
+void Director::enterThroughFade(std::unique_ptr<Scene> outgoing, std::unique_ptr<Scene> scene,
+                                double fadeSeconds) {
+    outgoing_ = std::move(outgoing);
     running_ = std::move(scene);
     transitionElapsed_ = 0;
     transitionLength_ = fadeSeconds;
@@ -79,17 +84,8 @@ void Director::restartScene(std::unique_ptr<Scene> scene, double fadeSeconds) {
     running_.reset();
     if (fadeSeconds <= 0) return runWithScene(std::move(scene));
     firstScenePending_ = false;
-    outgoing_ = std::make_unique<Scene>();
     outgoingIsBlack_ = true;
-    running_ = std::move(scene);
-    transitionElapsed_ = 0;
-    transitionLength_ = fadeSeconds;
-    transitionFrame_ = frame_count_;
-    running_->setEventDispatcher(events_.get());
-    events_->setSceneRoot(running_.get());
-    events_->setInputBlocked(true);
-    running_->onEnter();
-    traceScene(running_.get(), "enter");
+    enterThroughFade(std::make_unique<Scene>(), std::move(scene), fadeSeconds);
 }
 
 void Director::finishTransition() {

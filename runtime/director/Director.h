@@ -104,6 +104,8 @@ public:
 private:
     Director();
     void finishTransition();
+    // `scene` enters now; `outgoing` is shown fading out over the first half of `fadeSeconds`.
+    void enterThroughFade(std::unique_ptr<Scene> outgoing, std::unique_ptr<Scene> scene, double fadeSeconds);
 
     std::string viewName_;
     bool displayStats_ = false;

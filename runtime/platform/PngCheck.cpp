@@ -61,8 +61,9 @@ bool decodeWholeFile(std::FILE* file, const PngLimits& limits, PngErrorText& err
     return true;
 }
 
-// The size in the file's header; false when it has none.
-bool headerSize(const std::string& path, int64_t& width, int64_t& height) {
+} // namespace
+
+bool readPngFileSize(const std::string& path, int64_t& width, int64_t& height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -72,8 +73,6 @@ bool headerSize(const std::string& path, int64_t& width, int64_t& height) {
     png_image_free(&image);
     return true;
 }
-
-} // namespace
 
 std::string pictureSizeProblem(int64_t width, int64_t height, int maxSide) {
     if (width <= 0 || height <= 0) return "a picture without pixels";
@@ -89,7 +88,7 @@ std::string checkPngFile(const std::string& path, const PngLimits& limits) {
     if (size > limits.maxFileBytes)
         return "file of " + std::to_string(size) + " bytes, more than " + std::to_string(limits.maxFileBytes);
     int64_t width = 0, height = 0;
-    if (headerSize(path, width, height))
+    if (readPngFileSize(path, width, height))
         if (std::string problem = pictureSizeProblem(width, height, limits.maxSide); !problem.empty())
             return problem;
     std::FILE* file = std::fopen(path.c_str(), "rb");

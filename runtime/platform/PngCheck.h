@@ -18,6 +18,9 @@ constexpr int kMaxPictureSide = 4096;
 // the texture cache, the downloader and the pack checker.
 std::string pictureSizeProblem(int64_t width, int64_t height, int maxSide = kMaxPictureSide);
 
+// The size the PNG header of `path` claims, read before anything is decoded; false when it has none.
+bool readPngFileSize(const std::string& path, int64_t& width, int64_t& height);
+
 struct PngLimits {
     size_t maxFileBytes = 8 * 1024 * 1024;
     int maxSide = kMaxPictureSide;

@@ -31,6 +31,8 @@ struct BoardRun {
             board.finish();
         }
         hints = game.trace.of("anim", "loop", "true");
+        for (const auto& e : game.trace.of("setting", "key", "isOnLoading"))
+            if (e.text("value") == "false") adBreakOver = e.time;
         std::ifstream in(dir.file("captions.tsv"));
         for (std::string line; std::getline(in, line);) {
             const size_t tab = line.find('\t'), open = line.rfind("  (");
@@ -61,6 +63,7 @@ struct BoardRun {
     std::string error;
     std::vector<Frame> frames;
     std::vector<rt::TraceEvent> hints;
+    double adBreakOver = -1; // when the ad break's loading screen last went
 };
 
 std::string playthrough(const std::string& name) {
@@ -132,6 +135,17 @@ TEST(Storyboard, ADragIsMarkedFromToolToTargetAndARubCountsItsMoves) {
     // 1.2 s): its frame waits until the burst is gone.
     ASSERT_GE(run.hintTime("ready_00"), 0);
     EXPECT_GE(run.frames[1].time - run.hintTime("ready_00"), 1.5);
+}
+
+// Garden playing opens its first stage as it is entered, under the ad break's loading screen: the frame
+// waits until the screen has gone.
+TEST(Storyboard, AStageOpenedUnderTheAdBreakIsShotOnceTheBreakIsOver) {
+    BoardRun run(upTo(playthrough("playground"), "tap @bg/door"));
+    ASSERT_EQ(run.error, "");
+    ASSERT_FALSE(run.frames.empty());
+    EXPECT_EQ(run.frames[0].caption, "1. tap: door");
+    ASSERT_GE(run.adBreakOver, 0);
+    EXPECT_GE(run.frames[0].time, run.adBreakOver);
 }
 
 TEST(Storyboard, APhotoActivityShowsEachPageAndItemAndEndsOnItsLastPhoto) {

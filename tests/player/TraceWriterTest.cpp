@@ -1,6 +1,7 @@
 #include "TraceWriter.h"
 
 #include "core/Log.h"
+#include "core/Trace.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,16 @@ TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
             rt::log("promotion server '' is not an http or https URL; keeping nothing");
             rt::log("script line 4: warning: no trace event is of kind 'nap'; this waits for nothing");
             rt::log("touch is working");
+            // Host messages that are not JSON, however each is worded, are one problem.
+            rt::log("error: on line 1: '[' or '{' expected near 'x'");
+            rt::log("error: on line 3: end of file expected near 'y'");
+            // A full disk: the photo and its gallery copy.
+            rt::log("capture /d/GalleryImageName.png: cannot write /d/GalleryImageName.png: No space left on "
+                    "device");
+            rt::trace().emit("capture", {{"file", "GalleryImageName.png"}, {"ok", false}});
+            rt::log(
+                "gallery: cannot copy the photo into /d/gallery/photo_1.png (No space left on device); the "
+                "gallery keeps what it had");
         }
     }
     EXPECT_EQ(
@@ -30,5 +41,13 @@ TEST(Narration, SaysEachProblemOnceAndSkipsOtherLogLines) {
         "   0.000 s  problem audio: no audio device (no driver); sounds are silent\n"
         "   0.000 s  problem promotion server '' is not an http or https URL; keeping nothing\n"
         "   0.000 s  problem script line 4: warning: no trace event is of kind 'nap'; this waits for "
-        "nothing\n");
+        "nothing\n"
+        "   0.000 s  problem a host message that is not JSON was dropped (error: on line 1: '[' or '{' "
+        "expected near 'x'); any later ones are dropped unsaid\n"
+        "   0.000 s  problem capture /d/GalleryImageName.png: cannot write /d/GalleryImageName.png: No space "
+        "left on device\n"
+        "   0.000 s  shot   GalleryImageName.png not written\n"
+        "   0.000 s  problem gallery: cannot copy the photo into /d/gallery/photo_1.png (No space left on "
+        "device); the gallery keeps what it had\n"
+        "   0.000 s  shot   GalleryImageName.png not written\n");
 }

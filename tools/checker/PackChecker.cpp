@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -80,16 +81,29 @@ struct Checker {
             missing("missing file: " + name + " (needed by " + neededBy + ")");
             return false;
         }
-        if (name.ends_with(".png")) {
-            // The player cannot show a picture it cannot decode: that is as good as missing.
-            if (std::string why = rt::checkPngFile(files().fullPathForFilename(name)); !why.empty()) {
-                missing("undecodable picture: " + name + ": " + why + " (needed by " + neededBy + ")");
-                return false;
-            }
-        }
+        if (name.ends_with(".png") && !picture(name, neededBy)) return false;
         usable = true;
         if (name.ends_with(".csb")) sceneContents(name);
         if (name.ends_with(".plist")) particleContents(name);
+        return true;
+    }
+
+    // A picture the player can show, as its texture cache takes one: refused from its header when too large
+    // (the runtime's rule; no renderer's own limit here), else it must decode. A picture the player cannot
+    // show is as good as missing. The pack's pictures have no cap on their bytes: only downloads have one.
+    bool picture(const std::string& name, const std::string& neededBy) {
+        const std::string path = files().fullPathForFilename(name);
+        int64_t width = 0, height = 0;
+        if (rt::readPngFileSize(path, width, height) && width > 0 && height > 0)
+            if (std::string tooLarge = rt::pictureSizeProblem(width, height); !tooLarge.empty()) {
+                missing("picture too large: " + name + ": " + tooLarge + " (needed by " + neededBy + ")");
+                return false;
+            }
+        const rt::PngLimits anyBytes{.maxFileBytes = std::numeric_limits<size_t>::max()};
+        if (std::string why = rt::checkPngFile(path, anyBytes); !why.empty()) {
+            missing("undecodable picture: " + name + ": " + why + " (needed by " + neededBy + ")");
+            return false;
+        }
         return true;
     }
 

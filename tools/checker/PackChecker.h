@@ -1,7 +1,7 @@
 // Checks an asset pack against what the game's code addresses (every module's manifest): each file, each
 // node (by its path inside its scene file) and each timeline animation; also the pictures, particle files
 // and nested scene files that the pack's own scene and particle files name. Every picture is decoded: a
-// damaged or empty PNG counts as missing.
+// damaged or empty PNG counts as missing, and so does one larger than the player takes (4096 a side).
 #pragma once
 
 #include <string>

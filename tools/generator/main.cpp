@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look or sound of generated files changes, so caches are refreshed.
-constexpr const char* kRecipeVersion = "9";
+constexpr const char* kRecipeVersion = "10";
 
 struct Job {
     std::string output; // pack-relative
@@ -116,16 +117,6 @@ std::string labelWords(const std::string& name) {
     std::string out = spokenName(name);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
-}
-
-// A JSON string.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
 }
 
 uint32_t hash(const std::string& s) {
@@ -399,9 +390,8 @@ struct Pack {
     }
 
     void pictureJobs() {
-        std::ostringstream index; // labels.json: where each picture's label lies, for the checker
-        index << "{\n  \"format\": \"lumora-labels/1\",\n  \"pictures\": {";
-        bool firstEntry = true;
+        // labels.json: where each picture's label lies, for the checker.
+        json_t* labels = json_object();
         for (auto& [file, item] : pictures) {
             std::ostringstream recipe;
             recipe << "picture|" << item.width << 'x' << item.height << '|' << static_cast<int>(item.shape)
@@ -413,19 +403,19 @@ struct Pack {
                  [item = item, font = font](const std::string& path, std::string& error, std::string& note) {
                      return writePicture(item, font, path, error, note);
                  }});
-            if (const std::optional<rt::Rect> box = labelBox(item, font)) {
-                char entry[160];
-                std::snprintf(entry, sizeof entry, "\"box\": [%g, %g, %g, %g], \"size\": [%d, %d]",
-                              box->minX(), box->minY(), box->size.width, box->size.height, item.width,
-                              item.height);
-                index << (firstEntry ? "\n" : ",\n") << "    " << quoted(file) << ": {" << entry
-                      << ", \"text\": " << quoted(item.label) << "}";
-                firstEntry = false;
-            }
+            if (const std::optional<rt::Rect> box = labelBox(item, font))
+                json_object_set_new(labels, file.c_str(),
+                                    json_pack("{s:[ffff], s:[ii], s:s}", "box", box->minX(), box->minY(),
+                                              box->size.width, box->size.height, "size", item.width,
+                                              item.height, "text", item.label.c_str()));
         }
-        index << "\n  }\n}\n";
-        jobs.push_back({"labels.json", "labels|" + index.str(),
-                        [text = index.str()](const std::string& path, std::string& error, std::string&) {
+        json_t* index = json_pack("{s:s, s:o}", "format", "lumora-labels/1", "pictures", labels);
+        char* dumped = json_dumps(index, JSON_INDENT(2) | JSON_SORT_KEYS);
+        std::string text = dumped ? std::string(dumped) + "\n" : std::string();
+        std::free(dumped);
+        json_decref(index);
+        jobs.push_back({"labels.json", "labels|" + text,
+                        [text](const std::string& path, std::string& error, std::string&) {
                             return writeText(path, text, error);
                         }});
     }

@@ -160,7 +160,8 @@ void ActivityScene::onEnter() {
     if (!traits_.chatter.prefix.empty()) startChatter();
     buildStages();
 
-    addExitLayer();
+    // Make-up and dress-up made theirs at initialisation: one dialog, or one back key opens two.
+    if (!exitLayer_) addExitLayer();
     auto band = rt::Sprite::create(a::kBlackBand);
     band->setAnchorPoint({0, 0});
     band->setScale(9.8f, 10.0f);

@@ -120,15 +120,16 @@ bool ItemGrid::hitsChild(rt::Node* child, rt::Vec2 point) const {
     return layer_.getChildRect(setup_.grid, child).containsPoint(point);
 }
 
-rt::Vec2 ItemGrid::worldPosition(rt::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                             : node->getPosition();
+rt::Vec2 ItemGrid::positionIn(const rt::Node* space, const rt::Node* node) {
+    const rt::Vec2 world =
+        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return space->convertToNodeSpace(world);
 }
 
 rt::Sprite* ItemGrid::fly(rt::Node* layer, const std::string& picture, rt::Node* from, rt::Vec2 to,
                           float startScale, float endScale, std::function<void()> arrived) {
     auto copy = rt::Sprite::create(picture);
-    copy->setPosition(worldPosition(from));
+    copy->setPosition(positionIn(layer, from));
     copy->setScale(startScale);
     rt::Sprite* flying = layer->addChild(std::move(copy), 5);
     flying->runAction(

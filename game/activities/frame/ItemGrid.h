@@ -88,13 +88,14 @@ public:
     rt::Node* downArrow() const { return down_; }
     const ItemGridSetup& setup() const { return setup_; }
 
-    // Flies a copy of `picture` from `from`'s world position (added to `layer` at z-order 5, at
-    // `startScale`) to the world point `to`, scaling to `endScale`, both over 0.7 s eased cubic in and out;
+    // Flies a copy of `picture` from where `from` is (added to `layer` at z-order 5, at `startScale`) to
+    // `to`, a point of the layer's space, scaling to `endScale`, both over 0.7 s eased cubic in and out;
     // then runs `arrived` and removes the copy. Returns the copy.
     static rt::Sprite* fly(rt::Node* layer, const std::string& picture, rt::Node* from, rt::Vec2 to,
                            float startScale, float endScale, std::function<void()> arrived);
-    // The world position of a node (its position converted through its parent).
-    static rt::Vec2 worldPosition(rt::Node* node);
+    // Where `node` is (its position, through its parents) as a point of `space`'s coordinates: a flight's
+    // end on a node. The two differ from world points when a banner squeezes the layer.
+    static rt::Vec2 positionIn(const rt::Node* space, const rt::Node* node);
 
 private:
     int wrap(int page) const;

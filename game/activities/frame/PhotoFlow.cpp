@@ -33,6 +33,9 @@ void PhotoFlow::take() {
     layer.hideSoundBtn();
     for (rt::Node* node : setup_.closed)
         node->setVisible(false);
+    // A photo still on its way out is no part of the scene: the new picture never shows it.
+    for (rt::Sprite* photo : photos_)
+        photo->setVisible(false);
     if (setup_.frame) setup_.frame->setVisible(true);
     // The whole scene goes into the picture, not the part a banner leaves.
     static_cast<rt::Node&>(layer).setScale(1.0f, 1.0f);
@@ -50,6 +53,8 @@ void PhotoFlow::onScreenShot(bool succeeded, const std::string& path) {
     setReady(true);
     for (rt::Node* node : setup_.shown)
         node->setVisible(true);
+    for (rt::Sprite* photo : photos_)
+        photo->setVisible(true);
     layer.showSoundBtn();
     layer.setSceneScale(&layer);
     if (!succeeded) return; // the frame stays on screen
@@ -68,15 +73,23 @@ void PhotoFlow::present(const std::string& path) {
     rt::TextureCache::instance().removeTexture(path);
     auto sprite = rt::Sprite::create(path);
     sprite->setPosition(480, 320);
-    const rt::Director& director = rt::Director::instance();
-    const rt::Size window = director.getFrameSize();
+    // The picture has the window's pixels; it shows at half the design area in each direction, and
+    // shrinks to 0.15 of it, whatever the window's size and shape.
+    const rt::Size design = rt::Director::instance().getDesignSize();
     const rt::Size picture = sprite->getContentSize();
-    if (picture.width > 0 && picture.height > 0)
-        sprite->setScale(window.width / picture.width * 0.5f, window.height / picture.height * 0.5f);
-    const float a = director.getScaleY();
+    float toX = 1, toY = 1;
+    if (picture.width > 0 && picture.height > 0) {
+        toX = design.width / picture.width;
+        toY = design.height / picture.height;
+    }
+    sprite->setScale(toX * 0.5f, toY * 0.5f);
     rt::Sprite* photo = setup_.layer->addChild(std::move(sprite), 5);
     photos_.push_back(photo);
     photo->runAction(sequence(
-        wait(1.0), together(easeCubicIn(moveTo(0.5, {480, -130})), scaleTo(1.0, 0.15f / a)), wait(0.2),
-        call([photo] { photo->setLocalZOrder(0); }), call([] { SendMessageWithParams(kSavePhoto); })));
+        wait(1.0), together(easeCubicIn(moveTo(0.5, {480, -130})), scaleTo(1.0, toX * 0.15f, toY * 0.15f)),
+        wait(0.2), call([] { SendMessageWithParams(kSavePhoto); }), call([this, photo] {
+            // Out of sight: the sprite and its full-screen picture go.
+            std::erase(photos_, photo);
+            photo->removeFromParent();
+        })));
 }

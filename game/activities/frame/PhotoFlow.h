@@ -1,14 +1,15 @@
 // The photo of a photo activity: the screen cleared of buttons and framed, captured into one picture file
 // of the writable folder, the host asked to copy it into the gallery ("savePhoto"), the scene restored,
-// and the picture shown at half size before it drops out at the bottom while shrinking; "savePhoto" is
-// sent again as it goes, 2.2 s after the first.
+// and the picture shown at half the design area in the middle before it drops out at the bottom while
+// shrinking; "savePhoto" is sent again as it goes, 2.2 s after the first, and its sprite goes with it.
 //
 //   photo_ = std::make_unique<PhotoFlow>(PhotoSetup{.layer = this, .frame = frame, .shown = {...}});
 //   if (capture->getBoundingBox().containsPoint(p) && photo_->isReady()) photo_->take();
 //
 // While a capture runs the touch gate is closed and the photo-ready flag cleared; a failed capture only
 // restores the scene and leaves the frame on screen until the next good photo. A new photo may be taken
-// while the last one still flies out; each gets its own sprite, which stays on the layer (off screen).
+// while the last one still flies out: the photos on their way are hidden for the capture, and each gets
+// its own sprite.
 // The flow keeps non-owning pointers into the layer it is a member of. Main thread only.
 #pragma once
 
@@ -47,7 +48,7 @@ public:
     // The capture's completion: restores the scene, then, on success, saves and presents the photo.
     void onScreenShot(bool succeeded, const std::string& path);
 
-    // The photos presented so far, oldest first.
+    // The photos on their way out, oldest first (each leaves the layer when its flight ends).
     const std::vector<rt::Sprite*>& photos() const { return photos_; }
 
 private:

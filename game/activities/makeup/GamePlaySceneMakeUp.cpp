@@ -25,7 +25,7 @@ void GamePlaySceneMakeUp::applyItem(int category, int item, rt::Sprite* thumbnai
 
 void GamePlaySceneMakeUp::updateTexture(int category, const std::string& picture, rt::Sprite* item,
                                         rt::Sprite* part) {
-    ItemGrid::fly(this, picture, item, ItemGrid::worldPosition(part), 0.52f, 0.75f,
+    ItemGrid::fly(this, picture, item, ItemGrid::positionIn(this, part), 0.52f, 0.75f,
                   [this, category, picture, part] {
                       playSuccess();
                       playDecoration();

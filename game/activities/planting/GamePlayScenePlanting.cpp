@@ -150,8 +150,12 @@ void GamePlayScenePlanting::addCropStage(int k) {
     rt::Node* falling = falling_[1];
     dragStage({
         .words = {"carrot", "basket"},
-        .tool =
-            {.node = crop, .rest = kCropRest[k], .heldHint = a::kCropWorking.name(k), .heldHintLoops = false},
+        // Let go away from the basket, a fresh crop rests a moment before its hint comes back.
+        .tool = {.node = crop,
+                 .rest = kCropRest[k],
+                 .pauseAfterBack = 0.2,
+                 .heldHint = a::kCropWorking.name(k),
+                 .heldHintLoops = false},
         .target = basket_,
         .hint = a::kCropHint.name(k),
         .grabbed = [this] { stageClick(); },

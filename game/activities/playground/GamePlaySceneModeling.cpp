@@ -113,9 +113,10 @@ ActivityScene::ActionPtr GamePlaySceneModeling::stopEffects() {
 
 ActivityScene::ActionPtr GamePlaySceneModeling::pointAtBag() {
     return call([this] {
-        feedingHand_->stopAllActions(); // one bobbing at a time
         feedingHand_->setVisible(true);
-        shakeNode(feedingHand_, 0, 8, 0.2);
+        // Hidden at each meal, the hand keeps bobbing: a second bobbing would add to the first, and
+        // stopping one midway would leave the hand off its place.
+        if (feedingHand_->getNumberOfRunningActions() == 0) bobHint(feedingHand_);
     });
 }
 

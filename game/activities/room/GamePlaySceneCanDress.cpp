@@ -147,7 +147,7 @@ bool GamePlaySceneCanDress::dressingTouch(int can, rt::Vec2 p) {
 
 void GamePlaySceneCanDress::putOn(int category, const std::string& picture, rt::Node* thumbnail) {
     rt::Node* part = viewParts_[category];
-    ItemGrid::fly(this, picture, thumbnail, ItemGrid::worldPosition(part), kFlightStart, kFlightEnd,
+    ItemGrid::fly(this, picture, thumbnail, ItemGrid::positionIn(this, part), kFlightStart, kFlightEnd,
                   [this, category, picture, part] {
                       playSuccess();
                       playDecoration();

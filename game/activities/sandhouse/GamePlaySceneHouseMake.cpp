@@ -216,23 +216,19 @@ void GamePlaySceneHouseMake::clearHeap(int heap) {
     if (heap < 3) lines_[heap]->setVisible(false);
     scoop_->stopAllActions();
     hands_[heap]->setVisible(false);
-    run(scoop_, sequence(backToRest(), reward(), call([this] { afterHeap(); })));
-}
-
-void GamePlaySceneHouseMake::afterHeap() {
-    ++sandIndex_;
-    if (sandIndex_ < 4) {
-        openStage(scoopStages_[sandIndex_]);
-        shakeNode(scoop_, 10, 0, 0.5);
+    // The heaps are cleared in their order, so `heap` is the sand index until the scoop is back.
+    auto back = sequence(backToRest(), reward(), call([this] { ++sandIndex_; }));
+    if (heap < 3) {
+        run(scoop_, sequence(std::move(back), open(scoopStages_[heap + 1]), shake(scoop_, 10, 0, 0.5)));
         return;
     }
     // The heaps are gone: the walls come next, and the house grows to its size.
-    run(this, sequence(open(wallsStage_, ""), anim(a::kScoopOut), wait(2), call([this] {
-                           if (sandIndex_ != 4) return;
-                           sceneTimeline()->play(a::kHouseBodyReady, true);
-                           for (rt::Node* part : parts_)
-                               part->setScale(1.0f);
-                       })));
+    run(scoop_, sequence(std::move(back), open(wallsStage_, ""), anim(a::kScoopOut), wait(2), call([this] {
+                             if (sandIndex_ != 4) return;
+                             sceneTimeline()->play(a::kHouseBodyReady, true);
+                             for (rt::Node* part : parts_)
+                                 part->setScale(1.0f);
+                         })));
 }
 
 void GamePlaySceneHouseMake::declareToolStages() {

@@ -55,7 +55,6 @@ private:
 
     void chooseShape(int button);
     void clearHeap(int heap);
-    void afterHeap();
     void startOver();
     ActionPtr shake(rt::Node* node, float dx, float dy, float t);
 

@@ -27,7 +27,8 @@ struct SdlApi {
 #define LUMORA_MIXER_FUNCTIONS(X)                                                                            \
     X(Mix_Init) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadMUS) X(Mix_FreeMusic)   \
     X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_VolumeMusic) X(Mix_PlayingMusic) X(Mix_LoadWAV) X(Mix_FreeChunk) \
-    X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_SetPanning)
+    X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_SetPanning) X(Mix_Pause) X(Mix_Resume)     \
+    X(Mix_PauseMusic) X(Mix_ResumeMusic)
 // clang-format on
 struct MixerApi {
     LUMORA_LIBRARY_TABLE(LUMORA_MIXER_FUNCTIONS)

@@ -47,6 +47,7 @@ void SdlMixerAudio::playMusic(const std::string& path, bool loop) {
         return;
     }
     mix_.Mix_PlayMusic(music_, loop ? -1 : 1);
+    if (paused_) mix_.Mix_PauseMusic();
 }
 
 void SdlMixerAudio::stopMusic() {
@@ -92,6 +93,7 @@ void SdlMixerAudio::playEffect(unsigned id, const std::string& path, bool loop, 
     if (!c) return;
     int channel = mix_.Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0) return;
+    if (paused_) mix_.Mix_Pause(channel);
     mix_.Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
     auto right = static_cast<Uint8>(std::lround((pan + 1) * 127.5f));
     mix_.Mix_SetPanning(channel, static_cast<Uint8>(255 - right), right);
@@ -109,6 +111,18 @@ void SdlMixerAudio::stopEffect(unsigned id) {
 void SdlMixerAudio::stopAllEffects() {
     mix_.Mix_HaltChannel(-1);
     channels_.clear();
+}
+
+void SdlMixerAudio::pause() {
+    paused_ = true;
+    mix_.Mix_Pause(-1);
+    mix_.Mix_PauseMusic();
+}
+
+void SdlMixerAudio::resume() {
+    paused_ = false;
+    mix_.Mix_Resume(-1);
+    mix_.Mix_ResumeMusic();
 }
 
 } // namespace rt

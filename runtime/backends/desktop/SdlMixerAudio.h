@@ -31,6 +31,8 @@ public:
                     float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pause() override;
+    void resume() override;
 
     bool reload(const std::string& path, std::string& error) override;
 
@@ -43,6 +45,7 @@ private:
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<unsigned, int> channels_; // effect id -> mixer channel
+    bool paused_ = false;
 };
 
 } // namespace rt

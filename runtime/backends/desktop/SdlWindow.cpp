@@ -98,14 +98,16 @@ void SdlWindow::findCopySubBuffer() {
 }
 
 void SdlWindow::present() {
-    if (!glx_.copySubBuffer) return sdl_.SDL_GL_SwapWindow(window_);
-    Size d = drawableSize();
+    const Size d = drawableSize();
+    const bool resized = !(d == presented_);
+    presented_ = d;
+    if (!glx_.copySubBuffer || resized) return sdl_.SDL_GL_SwapWindow(window_);
     glx_.copySubBuffer(glx_.display, glx_.drawable, 0, 0, static_cast<int>(d.width),
                        static_cast<int>(d.height));
 }
 
 void SdlWindow::presentRects(const std::vector<PixelRect>& rects) {
-    if (!glx_.copySubBuffer) return present();
+    if (!glx_.copySubBuffer || !(drawableSize() == presented_)) return present();
     for (const PixelRect& r : rects)
         glx_.copySubBuffer(glx_.display, glx_.drawable, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
@@ -126,12 +128,6 @@ void SdlWindow::pollEvents(const Handlers& handlers) {
         case SDL_QUIT:
             if (handlers.close) handlers.close();
             break;
-        case SDL_WINDOWEVENT:
-            // The window's pixels may be gone: the next frame shows the whole frame again.
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                exposed_ = true;
-            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
@@ -145,6 +141,26 @@ void SdlWindow::pollEvents(const Handlers& handlers) {
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
                 if (handlers.pointer) handlers.pointer(2, toDrawable(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // The window's pixels may be gone: the next frame shows the whole frame again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (handlers.hidden) handlers.hidden();
+                break;
+            // Out of the minimised state a window comes back restored, or maximised if it was before.
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (handlers.shown) handlers.shown();
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:

@@ -1,6 +1,6 @@
 // The desktop window: SDL2 with an OpenGL ES 2.0 context. It is the renderer's context (presenting by
 // swapping), and it turns SDL's events into what the platform needs: drawable size, mouse as touches in
-// window pixels, the back key and the close button.
+// window pixels, the back key, the close button, and the window minimised or hidden and back.
 #pragma once
 
 #include "render/RenderContext.h"
@@ -41,6 +41,9 @@ public:
         std::function<void(int phase, Vec2 pixel)> pointer;
         std::function<void()> back;
         std::function<void()> close;
+        // The window was minimised or hidden / is back on the screen (each may come more than once).
+        std::function<void()> hidden;
+        std::function<void()> shown;
     };
     // Delivers the events that arrived since the last call.
     void pollEvents(const Handlers& handlers);
@@ -61,6 +64,9 @@ private:
         void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width,
                               int height) = nullptr;
     } glx_;
+    // The drawable's size at the last present: a copy from a back buffer that has not yet followed a resize
+    // would reach past it (an X error ends the process), so the first present at a new size swaps.
+    Size presented_;
     void findCopySubBuffer();
 };
 

@@ -24,6 +24,11 @@ EM_JS(void, lumora_audio_stop_effect, (unsigned id), {
 EM_JS(void, lumora_audio_stop_effects, (), {
     if (Module.lumoraAudio) Module.lumoraAudio.stopEffects();
 });
+// The page quiets its context while the game is in the background (however the game got there: the
+// page's own lifecycle, or a script's `background`).
+EM_JS(void, lumora_audio_away, (int away), {
+    if (Module.lumoraAudio) Module.lumoraAudio.away(!!away);
+});
 
 } // namespace
 
@@ -54,6 +59,14 @@ void WebAudio::stopEffect(unsigned id) {
 
 void WebAudio::stopAllEffects() {
     lumora_audio_stop_effects();
+}
+
+void WebAudio::pause() {
+    lumora_audio_away(1);
+}
+
+void WebAudio::resume() {
+    lumora_audio_away(0);
 }
 
 } // namespace rt

@@ -17,6 +17,8 @@ public:
                     float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pause() override;
+    void resume() override;
 
 private:
     bool musicPlaying_ = false;

@@ -23,9 +23,12 @@
 #pragma once
 
 #include "activities/frame/ActivityScene.h"
+#include "catalog/SettingsKeys.h"
 #include "director/Director.h"
 #include "frontend/LevelUp.h"
 #include "input/EventListener.h"
+#include "platform/Settings.h"
+#include "render/TextureCache.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
 #include "support/GameHarness.h"
@@ -144,6 +147,25 @@ public:
         rt::Node* n = node(path);
         const rt::Size s = n->getContentSize();
         return n->nodeToWorldTransform().apply(rt::Rect{0, 0, s.width, s.height}).center();
+    }
+    // The layer's child showing `picture` (a piece in flight), or null.
+    rt::Sprite* childShowing(const std::string& picture) const {
+        for (const auto& child : layer()->getChildren())
+            if (auto* s = dynamic_cast<rt::Sprite*>(child.get());
+                s && s->getTexture() && s->getTexture()->file == picture)
+                return s;
+        return nullptr;
+    }
+    // Where a node is on the screen: its position through its parents.
+    static rt::Vec2 onScreen(const rt::Node* n) {
+        return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+    }
+    // The banner up, as once the main menu allowed it: the host reported `pixels` of banner height and the
+    // layer takes the squeeze, as the scene does when its ad break closes.
+    void squeezeUnderBanner(int pixels) {
+        rt::Settings::instance().setBoolForKey(keys::kScaleY, true);
+        rt::Settings::instance().setIntegerForKey(keys::kAdData, pixels);
+        layer()->setSceneScale(layer());
     }
     // Script coordinates ("X Y") of the centre of a node of the scene file's bounding box, where it is now.
     std::string scriptPoint(const std::string& path) const {

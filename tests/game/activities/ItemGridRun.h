@@ -37,26 +37,27 @@ public:
         script("wait 0.8");
     }
     // Chooses item k of category c and follows the copy of `picture` that flies from the thumbnail (added
-    // at z-order 5, at `startScale`) to the world point `to` (`endScale`): all but there a frame before
-    // 0.7 s, removed at 0.7 s. Returns the frame of the tap; the item is applied 0.7 s (21 frames) later.
+    // at z-order 5, at `startScale`) to the point `to` on the screen (`endScale`): within 2 points of it a
+    // frame before 0.7 s, removed at 0.7 s. Returns the frame of the tap; the item is applied 0.7 s (21
+    // frames) later.
     int64_t followFlight(int c, int k, const std::string& picture, rt::Vec2 to, float startScale,
                          float endScale) {
-        rt::Node* from = thumb(c, k);
-        const rt::Vec2 start = from->getParent()->convertToWorldSpace(from->getPosition());
+        const rt::Vec2 start = onScreen(thumb(c, k));
         choose(c, k);
         const int64_t tap = frame();
-        rt::Sprite* copy = flying(picture);
+        rt::Sprite* copy = childShowing(picture);
         EXPECT_NE(copy, nullptr) << picture;
         if (!copy) return tap;
         EXPECT_EQ(copy->getLocalZOrder(), 5);
-        EXPECT_EQ(copy->getPosition(), start);
+        EXPECT_NEAR(onScreen(copy).x, start.x, 0.01);
+        EXPECT_NEAR(onScreen(copy).y, start.y, 0.01);
         EXPECT_FLOAT_EQ(copy->getScaleX(), startScale);
         rt::WeakRef<rt::Node> alive(copy);
         runUntilFrame(tap + 20);
         EXPECT_TRUE(alive);
         if (alive) {
-            EXPECT_NEAR(copy->getPosition().x, to.x, 1.0);
-            EXPECT_NEAR(copy->getPosition().y, to.y, 1.0);
+            EXPECT_NEAR(onScreen(copy).x, to.x, 2.0);
+            EXPECT_NEAR(onScreen(copy).y, to.y, 2.0);
             EXPECT_NEAR(copy->getScaleX(), endScale, 0.01f);
         }
         runUntilFrame(tap + 21);
@@ -65,13 +66,5 @@ public:
     }
     static bool startsWith(const std::string& s, const std::string& prefix) {
         return s.rfind(prefix, 0) == 0;
-    }
-    // The copy of `picture` flying on the layer, or null.
-    rt::Sprite* flying(const std::string& picture) const {
-        for (const auto& child : grid()->getChildren())
-            if (auto* s = dynamic_cast<rt::Sprite*>(child.get());
-                s && s->getTexture() && s->getTexture()->file == picture)
-                return s;
-        return nullptr;
     }
 };

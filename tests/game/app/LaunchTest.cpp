@@ -1,6 +1,7 @@
 #include "catalog/SceneOrder.h"
 #include "support/GameHarness.h"
 
+#include "audio/AudioEngine.h"
 #include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
@@ -70,10 +71,16 @@ TEST(Launch, BackgroundStopsTimeAndForegroundResumesIt) {
     game.launch();
     game.player->frames(3);
     double before = game.player->time();
-    EXPECT_EQ(game.script("background\nwait 2\n"), "");
+    game.trace.clear();
+    EXPECT_EQ(game.script("background\nwait 2\ntap 480 320\nkey back\nbackground\n"), "");
     EXPECT_DOUBLE_EQ(game.player->time(), before);
+    EXPECT_TRUE(rt::AudioEngine::instance().isPaused()) << "the platform holds its sounds";
+    EXPECT_TRUE(game.trace.events.empty())
+        << "no frame, touch or key reached the game: " << game.trace.events.front().toJson();
     EXPECT_EQ(game.script("foreground\nwait 1\n"), "");
+    EXPECT_FALSE(rt::AudioEngine::instance().isPaused());
     EXPECT_NEAR(game.player->time(), before + 1, 1e-9);
+    EXPECT_EQ(game.trace.of("touch").size(), 0u);
 }
 
 TEST(Launch, StretchToFillScalesEachAxisOnItsOwn) {

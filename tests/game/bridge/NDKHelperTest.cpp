@@ -40,9 +40,9 @@ struct IncomingCase {
     std::string text;
     // The call the handler registered as "first" under "echo" gets, if any.
     std::optional<BridgeObject> data;
-    // What goes back to the host, and the start of what is written on standard error.
+    // What goes back to the host, and the start of the one line logged for text that is not JSON.
     std::vector<std::string> hostOut = {};
-    std::string stderrStart = "";
+    std::string errorStart = "";
 };
 
 const std::string kHideAd = R"({"calling_method_name":"hideAd"})";
@@ -112,7 +112,8 @@ TEST(NDKHelper, DispatchesIncomingMessages) {
         TraceRecorder trace;
         testing::internal::CaptureStderr();
         s.player.hostMessage(c.text);
-        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
+            << "a host's fault is no concern of the terminal";
         EXPECT_TRUE(s.layer->calls.empty()) << "handlers run on the next frame, not during delivery";
         s.player.frames(2);
 
@@ -124,11 +125,16 @@ TEST(NDKHelper, DispatchesIncomingMessages) {
             EXPECT_TRUE(s.layer->calls.empty());
         }
         EXPECT_EQ(trace.hostOut(), c.hostOut);
-        EXPECT_EQ(err.substr(0, c.stderrStart.size()), c.stderrStart) << err;
-        if (c.stderrStart.empty())
-            EXPECT_EQ(err, "");
-        else
-            EXPECT_EQ(err.back(), '\n');
+        std::vector<std::string> errors = trace.logs();
+        std::erase_if(errors, [](const std::string& l) { return !l.starts_with("error: "); });
+        if (c.errorStart.empty()) {
+            EXPECT_TRUE(errors.empty()) << errors.at(0);
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].substr(0, c.errorStart.size()), c.errorStart) << errors[0];
+            EXPECT_GT(errors[0].size(), c.errorStart.size()) << "the parser's words are left out";
+            EXPECT_NE(errors[0].back(), '\n');
+        }
     }
 }
 

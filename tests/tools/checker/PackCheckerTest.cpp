@@ -1,5 +1,6 @@
 #include "PackChecker.h"
 
+#include "support/RenderFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,24 +139,56 @@ void dropTracks(json_t* scene, const std::string& animation, const std::string& 
     FAIL() << "no animation " << animation;
 }
 
-TEST(PackChecker, PicturesThatDoNotDecodeCountAsMissing) {
+// A picture the player would not show counts as missing, in words that say why: one that does not decode,
+// or one larger than 4096 a side, refused as the player refuses it. A large file is no reason by itself.
+TEST(PackChecker, PicturesThePlayerWouldNotShowCountAsMissing) {
     std::string pack = packDir();
     if (pack.empty()) GTEST_SKIP() << "LUMORA_ASSETS is not set";
+    TempDir copy;
+    fs::copy(pack, copy.path(), fs::copy_options::recursive);
+    const std::string dir = copy.path().string();
+    const rt::Color4B grey{90, 90, 90, 255};
+    auto bytes = [&](std::string b) {
+        return [&, b] { std::ofstream(dir + "/home.png", std::ios::binary) << b; };
+    };
+    auto solid = [&](int w, int h) {
+        return [&, w, h] { test::writeSolidPicture(dir, "home.png", w, h, grey); };
+    };
     struct Case {
         const char* what;
-        std::string bytes;
+        std::function<void()> write;
+        std::string missing; // the whole line, or its start before the decoder's own words; "" for none
     } cases[] = {
-        {"an empty file", ""},
-        {"text", "not a picture at all"},
-        {"a PNG cut after its signature", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"an empty file", bytes(""), "undecodable picture: home.png: "},
+        {"text", bytes("not a picture at all"), "undecodable picture: home.png: "},
+        {"a PNG cut after its signature", bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         "undecodable picture: home.png: "},
+        {"one pixel too wide", solid(4097, 1),
+         "picture too large: home.png: a picture of 4097 x 1 pixels, more than 4096 a side (needed by "
+         "activity "
+         "frame)"},
+        {"far too tall", solid(2, 5000),
+         "picture too large: home.png: a picture of 2 x 5000 pixels, more than 4096 a side (needed by "
+         "activity "
+         "frame)"},
+        {"4096 a side at most", solid(4096, 1), ""},
+        {"a picture in a file of 9 MiB",
+         [&] {
+             test::writeSolidPicture(dir, "home.png", 80, 80, grey);
+             std::ofstream(dir + "/home.png", std::ios::binary | std::ios::app) << std::string(9 << 20, '\0');
+         },
+         ""},
     };
     for (const auto& c : cases) {
-        TempDir copy;
-        fs::copy(pack, copy.path(), fs::copy_options::recursive);
-        std::ofstream(copy.path() / "home.png", std::ios::binary) << c.bytes;
-        PackReport report = checkPack(copy.path().string());
-        ASSERT_EQ(report.missing.size(), 1u) << c.what;
-        EXPECT_TRUE(report.missing[0].starts_with("undecodable picture: home.png: ")) << report.missing[0];
+        SCOPED_TRACE(c.what);
+        c.write();
+        PackReport report = checkPack(dir);
+        if (c.missing.empty()) {
+            EXPECT_TRUE(report.missing.empty()) << report.missing.at(0);
+            continue;
+        }
+        ASSERT_EQ(report.missing.size(), 1u);
+        EXPECT_TRUE(report.missing[0].starts_with(c.missing)) << report.missing[0];
         EXPECT_TRUE(report.missing[0].ends_with(" (needed by activity frame)")) << report.missing[0];
     }
 }

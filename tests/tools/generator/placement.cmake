@@ -27,7 +27,7 @@ file(WRITE ${WORK}/src/scenes/s.csb.json [=[
 generate()
 check(0 "no overlap")
 file(READ ${WORK}/out/labels.json index)
-string(REGEX MATCH "\"board.png\": {\"box\": \\[[0-9.]+, ([0-9.]+)," found "${index}")
+string(REGEX MATCH "\"board.png\": {[ \n]*\"box\": \\[[ \n]*[0-9.]+,[ \n]*([0-9.]+)," found "${index}")
 if(NOT CMAKE_MATCH_1 OR CMAKE_MATCH_1 LESS 90)
   message(FATAL_ERROR "the board's label is not along its bottom edge: ${index}")
 endif()

@@ -7,6 +7,7 @@
 #include "activities/makeup/GamePlaySceneMakeUp.h"
 #include "game/activities/ItemGridRun.h"
 #include "platform/FileUtils.h"
+#include "promotion/exitMenu.h"
 #include "render/Image.h"
 #include "scene/Menu.h"
 #include "scene/ParticleSystem.h"
@@ -221,6 +222,23 @@ TEST_P(ItemGridActivities, TheNextButtonLeadsOn) {
     for (const auto& e : run->harness.trace.of("sound_stop"))
         EXPECT_NE(e.text("all"), "true") << "the next button stops no sounds";
     EXPECT_EQ(leaving->getNumberOfRunningActions(), actions) << "nor the scene's actions";
+}
+
+// One back key opens one exit dialog, and one "no" closes it: the scene is playable again at once after the
+// dialog's own pause, and the next back key opens one dialog again.
+TEST_P(ItemGridActivities, OneBackKeyOpensOneExitDialogWhichOneNoCloses) {
+    auto run = settled();
+    int dialogs = 0;
+    for (const auto& child : run->grid()->getChildren())
+        dialogs += dynamic_cast<exitMenu*>(child.get()) != nullptr;
+    EXPECT_EQ(dialogs, 1);
+    run->harness.trace.clear();
+    run->script("key back\nwait 1\ntap @exitMenu.csb/text/no\nwait 1");
+    EXPECT_EQ(run->harness.trace.of("anim", "name", "exitIn").size(), 1u);
+    EXPECT_EQ(run->harness.trace.of("anim", "name", "exitOut").size(), 1u);
+    EXPECT_TRUE(run->grid()->isSceneTouchEnable());
+    run->script("key back");
+    EXPECT_EQ(run->harness.trace.of("anim", "name", "exitIn").size(), 2u);
 }
 
 // --- The photo, on real GL --------------------------------------------------------------------------------

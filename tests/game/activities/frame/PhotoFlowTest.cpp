@@ -5,6 +5,7 @@
 
 #include "SimulatedHost.h"
 #include "catalog/SettingsKeys.h"
+#include "core/WeakRef.h"
 #include "platform/FileUtils.h"
 #include "platform/Settings.h"
 #include "render/Image.h"
@@ -114,7 +115,8 @@ TEST_F(PhotoFlowTest, APhotoIsTakenFramedWithoutButtonsSavedTwiceAndPresented) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(bytes(saved[0]), bytes(photoFile()));
 
-    // "savePhoto" at once and 2.2 s later; the photo shows at half size, then drops and shrinks.
+    // "savePhoto" at once and 2.2 s later; the photo shows at half size, then drops and shrinks, and goes
+    // with the second "savePhoto".
     ASSERT_EQ(photo().photos().size(), 1u);
     rt::Sprite* sprite = photo().photos()[0];
     EXPECT_EQ(sprite->getParent(), l);
@@ -122,11 +124,16 @@ TEST_F(PhotoFlowTest, APhotoIsTakenFramedWithoutButtonsSavedTwiceAndPresented) {
     EXPECT_EQ(sprite->getPosition(), rt::Vec2(480, 320));
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.5f);
-    run->script("wait 2.3");
-    EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{captured, captured + 66}));
+    rt::WeakRef<rt::Node> alive(sprite);
+    run->frames(static_cast<int>(captured + 65 - rt::Director::instance().getFrameCount()));
+    ASSERT_TRUE(alive);
     EXPECT_EQ(sprite->getPosition(), rt::Vec2(480, -130));
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.15f);
-    EXPECT_EQ(sprite->getLocalZOrder(), 0);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.15f);
+    run->frames(1);
+    EXPECT_FALSE(alive) << "out of sight, the photo's sprite goes";
+    EXPECT_TRUE(photo().photos().empty());
+    EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{captured, captured + 66}));
     EXPECT_EQ(run->harness.player->host().savedPhotos().size(), 1u) << "the repeated message copies nothing";
 }
 
@@ -144,8 +151,9 @@ TEST_F(PhotoFlowTest, ACaptureUnderABannerShowsTheWholeSceneAndSqueezesAgainAfte
     rt::Image image;
     std::string error;
     ASSERT_TRUE(rt::readPng(photoFile(), image, error)) << error;
-    // The red band along the top edge and the blue one along the bottom are both in the picture.
-    for (int x : {100, 480, 900}) {
+    // The red band along the top edge and the blue one along the bottom are both in the picture (beside the
+    // frame's label, in the middle of its bottom edge).
+    for (int x : {100, 300, 900}) {
         EXPECT_EQ(at(image, x, 600), (rt::Color4B{255, 0, 0, 255})) << x;
         EXPECT_EQ(at(image, x, 40), (rt::Color4B{0, 0, 255, 255})) << x;
     }
@@ -190,6 +198,8 @@ TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     layer()->node("top")->setVisible(false); // the scene changed between the two photos
     run->harness.trace.clear();
     photo().take();
+    ASSERT_EQ(photo().photos().size(), 1u);
+    EXPECT_FALSE(photo().photos()[0]->isVisible()) << "the first photo is not in the second";
     const int64_t second = untilCaptured();
     ASSERT_GT(second, 0);
     const std::string secondCapture = bytes(photoFile());
@@ -197,6 +207,7 @@ TEST_F(PhotoFlowTest, ASecondPhotoWhileTheFirstStillFliesIsItsOwn) {
     ASSERT_EQ(photo().photos().size(), 2u);
     EXPECT_NE(photo().photos()[0]->getTexture(), photo().photos()[1]->getTexture())
         << "the new photo shows the new picture";
+    EXPECT_TRUE(photo().photos()[0]->isVisible()) << "and it flies on";
     run->script("wait 2.3");
     EXPECT_EQ(savePhotoFrames(), (std::vector<int64_t>{second, first + 66, second + 66}));
     const auto& saved = run->harness.player->host().savedPhotos();

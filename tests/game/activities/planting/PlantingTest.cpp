@@ -206,17 +206,19 @@ TEST(Planting, EveryStagePlaysItsRowOfTheTable) {
     }
 }
 
-// Released away from the basket, a crop goes back to its own place in 0.2 s and its hint loops again.
+// Released away from the basket, a crop goes back to its own place in 0.2 s and its hint loops again: at
+// once for a bad crop, 0.2 s later for a fresh one.
 TEST(Planting, ACropLetGoAwayFromTheBasketGoesBack) {
     struct Case {
         int step;
         rt::Vec2 rest;
+        double hintAfter; // seconds from the release
     };
-    const Case kCases[] = {{7, {406.75f, 276.01f}},
-                           {8, {293.76f, 207.97f}},
-                           {11, {489.66f, 322.99f}},
-                           {13, {407.41f, 275.35f}},
-                           {15, {484.06f, 213.9f}}};
+    const Case kCases[] = {{7, {406.75f, 276.01f}, 0.2},
+                           {8, {293.76f, 207.97f}, 0.2},
+                           {11, {489.66f, 322.99f}, 0.4},
+                           {13, {407.41f, 275.35f}, 0.4},
+                           {15, {484.06f, 213.9f}, 0.4}};
     PlantingRun run;
     for (const Case& c : kCases) {
         SCOPED_TRACE(kStages[c.step].node);
@@ -226,10 +228,10 @@ TEST(Planting, ACropLetGoAwayFromTheBasketGoesBack) {
         EXPECT_NEAR(run.node(kStages[c.step].node)->getPosition().x, 580, 0.01);
         run.script("up 580 520");
         const int64_t up = run.lastTouchFrame("up");
-        run.script("wait 0.3");
+        run.script("wait 0.5");
         EXPECT_NEAR(run.node(kStages[c.step].node)->getPosition().x, c.rest.x, 0.01);
         EXPECT_NEAR(run.node(kStages[c.step].node)->getPosition().y, c.rest.y, 0.01);
-        EXPECT_EQ(run.animFrames(kStages[c.step].hint).back(), up + run.frames(0.2));
+        EXPECT_EQ(run.animFrames(kStages[c.step].hint).back(), up + run.frames(c.hintAfter));
         const auto hits =
             run.animFrames(c.step < 9 ? "basket_hit" : "bask_hit_" + std::to_string(c.step - 11));
         EXPECT_TRUE(hits.empty() || hits.back() < up) << "a crop let go away from the basket was dropped";

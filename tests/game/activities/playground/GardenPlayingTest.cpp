@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kRoomDecorating[] = "GamePlaySceneCanDress";
@@ -334,6 +336,32 @@ TEST(GardenPlaying, TheFeedBagIsHitInTheFeedingCornersSpace) {
     EXPECT_TRUE(run.animFrames("henEat1").empty());
     run.script("tap " + std::to_string(box.x) + " " + std::to_string(box.y) + "\nframes 2");
     EXPECT_EQ(run.animFrames("henEat1").size(), 1u);
+}
+
+// The feeding corner's hand, shown again after each of the first three meals, bobs from its own place up
+// by 8 points, however far through a bob it was when the bag was tapped.
+TEST(GardenPlaying, TheFeedingHandBobsFromItsOwnPlaceEachTimeItComesBack) {
+    GardenRun run;
+    run.playRepairs();
+    run.playTools();
+    rt::Node* hand = run.node("feeding/handPointing");
+    const float place = hand->getPosition().y;
+    run.script("tap @playBtn\nwait 7.5\ntap @playBtn\nwait 7.5\ntap @playBtn");
+    for (int shown = 0; shown < 4; ++shown) {
+        SCOPED_TRACE("shown " + std::to_string(shown));
+        run.script(std::string("until sound ") + kReward + " 10");
+        ASSERT_TRUE(hand->isVisible());
+        float low = hand->getPosition().y, high = low;
+        for (int f = 0; f < 12; ++f) { // one bob: 0.2 s up, 0.2 s down
+            run.script("frames 1");
+            low = std::min(low, hand->getPosition().y);
+            high = std::max(high, hand->getPosition().y);
+        }
+        EXPECT_NEAR(low, place, 0.01);
+        EXPECT_NEAR(high, place + 8, 0.01);
+        // Tapped at the top of a bob: the meal shows the hand again 2 s later.
+        if (shown < 3) run.script("frames 6\ntap @feeding/bagPart1");
+    }
 }
 
 TEST(GardenPlaying, ARideTakesSevenSecondsBeforeTheButtonAnswersAgain) {

@@ -327,6 +327,31 @@ TEST(RoomDecorating, APieceLandsWithItsRewardAfterItsFlight) {
     EXPECT_FALSE(run.node("mouth")->isVisible()) << "the room's can shows its pieces only when it is done";
 }
 
+// With a banner up as without, a piece flies onto the large can where its part is on the screen: a frame
+// before it lands it is within 2 points of it.
+TEST(RoomDecorating, APieceLandsOnItsPartWithAndWithoutABanner) {
+    for (const int banner : {0, 80}) {
+        SCOPED_TRACE(banner ? "under a banner" : "without a banner");
+        RoomRun run;
+        run.toFirstDressing();
+        if (banner) {
+            run.squeezeUnderBanner(banner);
+            ASSERT_FLOAT_EQ(run.room()->getScaleY(), 0.875f);
+        }
+        run.tap("dressLayer/button_0");
+        run.tap("thumb_0_2");
+        const int64_t tapped = run.lastDownFrame();
+        rt::Sprite* piece = run.childShowing("canDress/item_0/2.png");
+        ASSERT_NE(piece, nullptr);
+        const rt::Vec2 part = ActivityRun::onScreen(run.node("dressLayer/hair"));
+        run.runUntilFrame(tapped + 20);
+        EXPECT_NEAR(ActivityRun::onScreen(piece).x, part.x, 2.0);
+        EXPECT_NEAR(ActivityRun::onScreen(piece).y, part.y, 2.0);
+        run.runUntilFrame(tapped + 21);
+        EXPECT_EQ(run.childShowing("canDress/item_0/2.png"), nullptr) << "landed";
+    }
+}
+
 TEST(RoomDecorating, TheSecondCanIsShownAsItsOwnLargeCan) {
     RoomRun run;
     run.toSecondDressing();

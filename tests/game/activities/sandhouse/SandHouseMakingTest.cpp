@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kClick = "button_1.mp3";
@@ -232,18 +234,27 @@ TEST(SandHouseMaking, TheScoopClearsTheHeapsInTheirOrder) {
     EXPECT_EQ(run.house()->sandIndex(), 1);
 
     // The other three, the last of them without a line.
+    int64_t last = 0;
     for (const char* heap : {"sand_2", "sand_1", "sand_0"}) {
+        last = run.frame();
         run.scoop(heap, 246);
         EXPECT_FALSE(run.node(heap)->isVisible()) << heap;
-        run.script("wait 0.5");
+        if (heap != std::string("sand_0")) run.script("wait 0.5");
     }
     for (const char* line : {"line1", "line2"})
         EXPECT_FALSE(run.node(line)->isVisible()) << line;
-    const int64_t last = run.frame();
+    // The last heap's reward, the scoop's way out and the walls' turn come in one frame.
+    while (run.framesFrom(kBoard, last).empty())
+        run.script("frames 1");
+    const int64_t reward = run.framesFrom(kBoard, last).at(0);
+    EXPECT_EQ(run.framesFrom("sip1_out", last), std::vector<int64_t>{reward});
+    const auto walls = std::ranges::find_if(run.house()->stages(),
+                                            [](const Stage& s) { return s.words.thing == "house walls"; });
+    ASSERT_NE(walls, run.house()->stages().end());
+    EXPECT_TRUE(walls->ready) << "the walls' turn came after the reward's frame";
     run.script("until anim b0_ready 4");
     EXPECT_EQ(run.house()->sandIndex(), 4);
-    EXPECT_NEAR(run.animFrames("b0_ready").back(), run.animFrames("sip1_out").back() + run.frames(2), 1);
-    EXPECT_GT(run.animFrames("sip1_out").back(), last - run.frames(1));
+    EXPECT_EQ(run.animFrames("b0_ready").back(), reward + run.frames(2));
     EXPECT_FLOAT_EQ(run.node("house1_0")->getScale(), 1.0f);
 }
 
