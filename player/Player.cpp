@@ -166,6 +166,17 @@ void Player::foreground() {
 }
 
 void Player::deliver(const Input& input) {
+    const bool finger = input.kind == Input::Kind::Touch || input.kind == Input::Kind::BackKey;
+    if (finger && !ended() && hostCoversGame()) {
+        // The host's own view over everything (its interstitial) takes the finger and the back key, as on a
+        // device: the game hears nothing of them, but a finger it was following is cancelled.
+        if (touchHeld_) dispatch({.kind = Input::Kind::Touch, .phase = TouchPhase::Cancel, .point = heldAt_});
+        return;
+    }
+    dispatch(input);
+}
+
+void Player::dispatch(const Input& input) {
     beforeInput(input);
     rt::Application* app = rt::Application::instance();
     switch (input.kind) {
@@ -193,6 +204,8 @@ void Player::deliver(const Input& input) {
     case Input::Kind::Touch: {
         using P = rt::EventDispatcher::TouchPhase;
         static constexpr P kPhases[] = {P::Down, P::Move, P::Up, P::Cancel};
+        touchHeld_ = input.phase == TouchPhase::Down || input.phase == TouchPhase::Move;
+        heldAt_ = input.point;
         events.dispatchTouch(kPhases[static_cast<int>(input.phase)], 0, input.point);
         return;
     }

@@ -59,7 +59,8 @@ public:
     // there, the storyboard takes its shots there).
     void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
 
-    // Input, as the platform delivers it (design points). Once the game has ended, nothing is delivered.
+    // Input, as the platform delivers it (design points). Once the game has ended, nothing is delivered;
+    // while the host app's own view covers the game (its interstitial), no touch and no back key is.
     enum class TouchPhase { Down, Move, Up, Cancel };
     void touch(TouchPhase phase, rt::Vec2 point);
     void backKey();
@@ -123,10 +124,17 @@ private:
     void attachHost();
     // Waits for the wall-clock time of the next frame.
     void pace();
+    // Delivers an input past the host's view: to the game, or to the app's life (background, foreground).
+    void dispatch(const Input& input);
+    // Whether the host app shows a view of its own over the whole game (the simulated interstitial, or the
+    // page's host's), which takes the touches and the back key.
+    bool hostCoversGame() const;
 
     PlayerConfig config_;
     std::optional<int> exitStatus_;
     bool inBackground_ = false;
+    bool touchHeld_ = false; // a finger the game follows, last at heldAt_
+    rt::Vec2 heldAt_;
     std::unique_ptr<SimulatedHost> host_;
     rt::SdlWindow* window_ = nullptr; // owned by the renderer
     int64_t nextFrameNs_ = 0;         // wall-clock pacing (window or --realtime)

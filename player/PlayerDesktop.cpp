@@ -60,6 +60,10 @@ int Player::exitWith(int status) {
     return status;
 }
 
+bool Player::hostCoversGame() const {
+    return host_ && host_->interstitialShowing();
+}
+
 bool Player::hasWindow() const {
     return window_ != nullptr;
 }

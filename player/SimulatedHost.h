@@ -5,7 +5,8 @@
 //   "showAd" / "hideAd"        -> the loaded banner strip is shown at the top of the window / hidden.
 //   "requestAdMobInterstitial" -> an interstitial is prepared.
 //   "loadAdMobInterstitial"    -> the prepared interstitial covers the window for kInterstitialSeconds,
-//                                 then "onCloseReturn" is sent (nothing happens without a prepared one).
+//                                 taking every touch and the back key meanwhile, then "onCloseReturn"
+//                                 is sent (nothing happens without a prepared one).
 //   "savePhoto"                -> "GalleryImageName.png" of the writable folder is copied into
 //                                 <data dir>/gallery/ under a new name, once per photo: the game sends
 //                                 "savePhoto" twice for each, and a picture unchanged since the last copy
@@ -45,6 +46,8 @@ public:
     // full-window placeholder ad.
     bool bannerVisible() const { return bannerLoaded_ && bannerShown_; }
     int bannerHeight() const;
+    // The interstitial is a view over the whole game, as a device's host shows it: the player gives it every
+    // touch and the back key while it shows.
     bool interstitialShowing() const { return interstitialShowing_; }
     bool interstitialReady() const { return interstitialReady_; }
     // Queues the host's own views over the game: the banner strip and the placeholder ad.

@@ -73,6 +73,9 @@ EM_JS(void, lumora_host_send, (const char* json, double time, double width, doub
     if (Module.onHostMessage) Module.onHostMessage(UTF8ToString(json), {time, width, height});
 });
 
+// Whether the page's host shows a view of its own over the whole game (its interstitial).
+EM_JS(int, lumora_host_covers, (), { return Module.onHostCovers && Module.onHostCovers() ? 1 : 0; });
+
 // The end of a frame at game time `time`: the page's host sends the answers that are due.
 EM_JS(void, lumora_host_frame, (double time, double width, double height), {
     if (Module.onGameFrame) Module.onGameFrame({time, width, height});
@@ -131,6 +134,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumora_host_deliver(const char* json) {
 int Player::exitWith(int status) {
     lumora_run_ended(status);
     return status;
+}
+
+bool Player::hostCoversGame() const {
+    return lumora_host_covers() != 0;
 }
 
 bool Player::windowAvailable() {

@@ -3,26 +3,32 @@
 // clock), so a run in the browser traces what the native player traces; its views are HTML over the canvas.
 // A studio puts its own host in place of this file; the page asks of it one function:
 //
-//   createLumoraHost(game) -> { receive(json), frame(), photos }
+//   createLumoraHost(game) -> { receive(json), frame(), photos, covers() }
 //     game.deliver(json)   an answer to the game (handed over at the end of the frame when given inside
 //                          receive)
 //     game.clock           { time, width, height }: the game time in seconds and the frame size in pixels,
 //                          as the game last reported them (when it sent the message, when it ended a frame)
 //     game.readFile(path)  a file of the game's file system as bytes, or null
+//     game.fileStamp(path) what tells one writing of that file from another (its node and time), or null
 //     game.dataDir         the game's writable folder in that file system
 //     game.view            the element over the canvas where the host shows its views
 //     receive(json)        the game sent a message; frame() the game ended a frame; photos: what was saved
+//     covers()             (optional) whether the host shows a view of its own over the whole game: while it
+//                          does, the page gives the game no touch and no back key, as on a device
 //
 // What this host does:
 //   "loadAdMobBanner"          -> "returnFromBanner" {"bundleid": "<banner height in pixels>"} 1 s later;
 //                                 the banner is then loaded
 //   "showAd" / "hideAd"        -> the loaded banner strip shown at the top of the game / hidden
 //   "requestAdMobInterstitial" -> an interstitial is prepared
-//   "loadAdMobInterstitial"    -> the prepared interstitial covers the game for 3 s, then "onCloseReturn"
-//                                 (nothing happens without a prepared one)
+//   "loadAdMobInterstitial"    -> the prepared interstitial covers the game for 3 s, taking every touch
+//                                 and the back key, then "onCloseReturn" (nothing happens without a
+//                                 prepared one)
 //   "savePhoto"                -> the game's "GalleryImageName.png" is offered to share or save to the
 //                                 gallery where the browser shares files (the Web Share API, on phones),
-//                                 else as a download
+//                                 else as a download; once per photo: the game sends "savePhoto" twice for
+//                                 each, and a picture unchanged since the last one offered is not offered
+//                                 again
 'use strict';
 window.createLumoraHost = function (game) {
   const bannerLoadSeconds = 1, interstitialSeconds = 3;
@@ -67,9 +73,16 @@ window.createLumoraHost = function (game) {
     if (!bannerView.hidden) bannerView.style.height = `${(100 * bannerHeight()) / game.clock.height}%`;
   }
 
+  // The last picture offered: the same writing of the file with the same bytes is the same photo.
+  let lastOffered = null;
+  const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
   function savePhoto() {
-    const bytes = game.readFile(game.dataDir + '/GalleryImageName.png');
+    const path = game.dataDir + '/GalleryImageName.png';
+    const bytes = game.readFile(path);
     if (!bytes) return; // nothing to save: a real gallery would stay unchanged
+    const stamp = game.fileStamp ? game.fileStamp(path) : null;
+    if (lastOffered && lastOffered.stamp === stamp && sameBytes(lastOffered.bytes, bytes)) return;
+    lastOffered = { stamp, bytes };
     const name = `lumora-photo-${photos.length + 1}.png`;
     const photo = { name, bytes: bytes.length, png: bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 };
     photos.push(photo);
@@ -118,6 +131,7 @@ window.createLumoraHost = function (game) {
 
   return {
     photos,
+    covers: () => interstitialShowing,
     receive(json) {
       let name;
       try { name = JSON.parse(json).calling_method_name; } catch (e) { return; }

@@ -183,6 +183,8 @@
   const host = params.get('host') === 'silent' ? null : window.createLumoraHost({
     deliver, clock, dataDir: '/data', view: $('host'),
     readFile(path) { try { return FS.readFile(path); } catch (e) { return null; } },
+    // A file written again gets a node of its own (written beside its name and renamed into place).
+    fileStamp(path) { try { const s = FS.stat(path); return `${s.ino}:${+s.mtime}`; } catch (e) { return null; } },
   });
   state.photos = (host && host.photos) || [];
 
@@ -368,6 +370,9 @@
       waiting.forEach(deliver);
       if (host) host.frame();
     },
+    // A host app that shows a view of its own over the whole game (an interstitial) takes the touches and
+    // the back key while it does, as on a device (a host without covers() never does).
+    onHostCovers() { return !!(host && host.covers && host.covers()); },
     onFirstFrame() {
       state.firstFrameMs = performance.now();
       if (played) fetchLaterParts();

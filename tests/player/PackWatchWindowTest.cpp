@@ -7,6 +7,7 @@
 
 #include "activities/frame/ActivityScene.h"
 #include "director/Director.h"
+#include "promotion/Promotion.h"
 #include "render/Image.h"
 #include "scene/Scene.h"
 #include "scene/SceneFile.h"
@@ -85,6 +86,9 @@ TEST(PackWatchWindow, APackWrittenAgainReachesTheRunningScene) {
                                .startScene = "GamePlaySceneCackMake",
                                .hostMode = "silent"});
     ASSERT_TRUE(player.hasWindow());
+    // No promotion server: in a window its answers land on whichever frame the network gives them, and the
+    // events of the scene built again are compared with the first ones'.
+    Promotion::instance()->setServerBase("");
     std::string error;
     auto watch = PackWatch::start(player, {.pack = pack.path().string()}, error);
     ASSERT_NE(watch, nullptr) << error;

@@ -27,9 +27,9 @@ for (const script of scripts) {
     assert.deepEqual(web.endScreen, { onTop: 'ended', text: 'the game has ended', canvasShown: false });
     assert.ok(native.length > 20, 'the native run traced its story');
     assert.equal(firstDifference(story(native), story(web.trace)), '');
-    // Each photo the game saves is offered as a download of a PNG.
+    // Each photo the game saves (twice: at once and as it leaves the screen) is offered once, a PNG.
     const saves = native.filter((l) => l.includes('savePhoto')).length;
-    assert.equal(web.photos.length, saves);
+    assert.equal(web.photos.length, saves / 2);
     assert.ok(web.photos.every((p) => p.png && p.bytes > 1000), JSON.stringify(web.photos));
   });
 }
@@ -82,7 +82,7 @@ async function openByHand(context, query = 'trace=hidden') {
   return new Tab(tab);
 }
 
-test('played by hand: the launch reaches the main menu on time, taps reach the hub and cake making past the ad break, the back key and the browser\'s back button work the exit dialog, its yes ends the game', async () => {
+test('played by hand: the launch reaches the main menu on time, taps reach the hub and cake making past the ad break (not under its interstitial), the back key and the browser\'s back button work the exit dialog, its yes ends the game', async () => {
   // The native reference plays the same way: from the launch to the hub, then the cake's first stage.
   const lines = (name) => readFileSync(join(root, 'tests/playthroughs', name), 'utf8').split('\n');
   const cakeStart = lines('cake.script');
@@ -126,6 +126,12 @@ test('played by hand: the launch reaches the main menu on time, taps reach the h
   await tab.tab.waitForFunction(() => window.hostMessages.some((m) => m.json.includes('"loadAdMobInterstitial"')), { timeout: 15000, polling: 20 });
   const [cover] = await screenshot(tab.tab, 'interstitial', [[20, 20]]);
   assert.deepEqual(cover, [40, 44, 52], 'the interstitial is on screen');
+  // It takes the finger and the back key, as a device's host does: neither reaches the game while it shows.
+  const shownAt = (await tab.trace()).length;
+  await tab.tap({ x: 480, y: 320 });
+  await tab.tab.keyboard.press('Escape');
+  await tab.until((await tab.tab.evaluate(() => window.lumora.time)) + 0.3);
+  assert.deepEqual((await tab.trace()).slice(shownAt).filter((l) => /"ev":"(touch|key)"/.test(l)), []);
   await tab.traced(/"name":"ready_0"/);
   await tab.until(JSON.parse(await tab.traced(/"name":"ready_0"/)).t + 0.1);
   await tab.tap(firstShade);

@@ -43,11 +43,12 @@ test('the ad break of the overlay demo: the page\'s host answers as --host deskt
   }
 });
 
-test('each photo the game saves is offered as a download of the picture', async () => {
-  const saves = 4; // two photos in make-up, each saved twice
+test('each photo the game saves is offered once as a download of the picture', async () => {
+  // Two photos in make-up 0.5 s apart, each saved twice (at once and 2.2 s later): one download each.
   const native = nativeTrace(['--start', 'GamePlaySceneSelection', '--script', join(root, 'tests/playthroughs/makeup.script')],
-    ['data/gallery/photo_1.png']);
-  assert.equal(native.trace.filter((l) => l.includes('savePhoto')).length, saves);
+    ['data/gallery/photo_1.png', 'data/gallery/photo_2.png']);
+  assert.equal(native.trace.filter((l) => l.includes('savePhoto')).length, 4);
+  const saves = 2;
   const downloads = mkdtempSync(join(tmpdir(), 'lumora-downloads-'));
   try {
     const context = await web.browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
@@ -56,12 +57,17 @@ test('each photo the game saves is offered as a download of the picture', async 
     const finished = () => readdirSync(downloads).filter((f) => f.endsWith('.png'));
     for (let waited = 0; finished().length < saves && waited < 10000; waited += 100) await new Promise((ok) => setTimeout(ok, 100));
     await context.close();
-    assert.deepEqual(finished().sort(), ['lumora-photo-1.png', 'lumora-photo-2.png', 'lumora-photo-3.png', 'lumora-photo-4.png']);
-    // A PNG of the same size as the native gallery's copy (the pixels differ a little between the GLs).
+    // Nothing more comes of the repeated messages.
+    await new Promise((ok) => setTimeout(ok, 500));
+    assert.deepEqual(finished().sort(), ['lumora-photo-1.png', 'lumora-photo-2.png']);
+    // PNGs of the same size as the native gallery's copies (the pixels differ a little between the GLs), each
+    // its own photo.
     const size = (png) => [png.subarray(1, 4).toString(), png.readUInt32BE(16), png.readUInt32BE(20)];
-    const first = readFileSync(join(downloads, 'lumora-photo-1.png'));
+    const [first, second] = ['lumora-photo-1.png', 'lumora-photo-2.png'].map((f) => readFileSync(join(downloads, f)));
     assert.deepEqual(size(first), size(native.files['data/gallery/photo_1.png']));
+    assert.deepEqual(size(second), size(native.files['data/gallery/photo_2.png']));
     assert.equal(size(first)[0], 'PNG');
+    assert.notDeepEqual(first, second);
   } finally {
     rmSync(downloads, { recursive: true, force: true });
   }

@@ -334,5 +334,6 @@ test('where the browser shares files, each photo is offered to share or save ins
     },
   });
   assert.equal(run.status, 0);
-  assert.deepEqual(run.photos.map((p) => [p.name, p.offered]), [1, 2, 3, 4].map((n) => [`lumora-photo-${n}.png`, 'share']));
+  // Two photos, each offered once.
+  assert.deepEqual(run.photos.map((p) => [p.name, p.offered]), [1, 2].map((n) => [`lumora-photo-${n}.png`, 'share']));
 });

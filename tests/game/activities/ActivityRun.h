@@ -68,6 +68,9 @@ public:
     struct Enter {
         std::unique_ptr<rt::Scene> (*createScene)();
         std::string className;
+        // The host app: "desktop" shows its interstitial over the game from 2 s to 5 s after the scene
+        // was ready, taking every touch meanwhile; "silent" shows none (for what is not about the host).
+        std::string host = "desktop";
     };
     static constexpr const char* kStopAll = "stop all"; // framesFrom(): a stop of all sounds
 
@@ -77,7 +80,7 @@ public:
         harness.launch();
         findReady(startScene);
     }
-    explicit ActivityRun(const Enter& enter) : harness(config("AssetDemo")) {
+    explicit ActivityRun(const Enter& enter) : harness(config("AssetDemo", enter.host)) {
         harness.launch();
         rt::Director::instance().replaceScene(enter.createScene());
         script("until scene " + enter.className + " 2");
@@ -85,6 +88,9 @@ public:
     }
     virtual ~ActivityRun() = default;
 
+    // Runs until the host's interstitial has closed (5 s after the scene was ready): from then on the
+    // child's touches reach the scene.
+    void afterTheInterstitial() { script("until log \"i am called onCloseReturn\" 10"); }
     // Runs script lines; a script error fails the test.
     void script(const std::string& lines) {
         std::string error = harness.script(lines);
@@ -336,10 +342,11 @@ private:
     StagePlan plan_;
     int played_ = 0, waited_ = -1;
 
-    static PlayerConfig config(const std::string& startScene) {
+    static PlayerConfig config(const std::string& startScene, const std::string& host = "desktop") {
         PlayerConfig c;
         c.assetsDir = testing_support::packDir();
         c.startScene = startScene;
+        c.hostMode = host;
         c.drawOnDemand = true;
         return c;
     }

@@ -13,7 +13,8 @@ class ItemGridRun : public ActivityRun {
 public:
     ItemGridRun(std::unique_ptr<rt::Scene> (*createScene)(), const std::string& className)
         : ActivityRun(Enter{createScene, className}) {
-        script("until log \"i am called onCloseReturn\" 10\nwait 0.5");
+        afterTheInterstitial();
+        script("wait 0.5");
     }
     ItemGridActivity* grid() const { return layer<ItemGridActivity>(); }
     rt::Node* thumb(int c, int k) const {

@@ -105,6 +105,10 @@ TEST_F(FrameDamageTest, EachKindOfChangeDamagesWhereTheNodeWasAndIsAndNothingEls
         EXPECT_EQ(renderer.damageCheck().differing, differing);
     }
     renderer.setDamageCheck(false);
+    // Mesa's software driver holds on to a program deleted straight after the frame that used it until it
+    // draws again, which LeakSanitizer reports at exit: the test ends as a scene does, with a frame after.
+    root()->removeAllChildren();
+    drawFrame();
 }
 
 TEST_F(FrameDamageTest, AResizeOrAnotherSceneIsDrawnWhole) {

@@ -159,9 +159,10 @@ public:
         // The exit dialog keeps the touch gate closed for its first 3 s; the tests start after that.
         if (settle) script("wait 3.1");
     }
+    // The frame's own behaviour, without a host's interstitial over it.
     static Enter enter() {
         gMiniTraits.sceneFile = sceneFile();
-        return {&MiniActivity::createScene, "MiniActivity"};
+        return {&MiniActivity::createScene, "MiniActivity", "silent"};
     }
     static const std::string& sceneFile() {
         static TempDir dir;

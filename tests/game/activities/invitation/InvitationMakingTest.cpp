@@ -490,8 +490,9 @@ struct Moment {
     std::function<void(InvitationRun&)> reach;
 };
 const Moment kMoments[] = {
-    // The exit dialog holds the touch gate closed for its first 3 s.
-    {"introduction", [](InvitationRun& r) { r.script("wait 3.5"); }},
+    // The exit dialog holds the touch gate closed for its first 3 s, and the host's interstitial takes the
+    // touches until 5 s; the stage popup comes at 5.5 s.
+    {"introduction", [](InvitationRun& r) { r.afterTheInterstitial(); }},
     {"item drawn",
      [](InvitationRun& r) {
          r.waitForPencil(0);

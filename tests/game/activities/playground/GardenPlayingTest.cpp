@@ -149,8 +149,8 @@ public:
     GardenRun() : ActivityRun("GamePlaySceneModeling") {}
 
     // Stage 1 opens when the entry transition has finished, but touches reach the scene only once the
-    // exit dialog, made on entry, has been there 3 s.
-    void waitForTouches() { script("wait 3.1"); }
+    // exit dialog, made on entry, has been there 3 s, and the host's interstitial has closed.
+    void waitForTouches() { afterTheInterstitial(); }
 
     // Taps a row's node and compares what follows with the row, to the frame.
     void check(const TapRow& row) {

@@ -349,7 +349,7 @@ TEST(SandHouseMaking, TheNextButtonLeavesAtOnceAndHomeLeadsToTheHub) {
     for (int row : {-1, 0, 3, 8}) {
         SCOPED_TRACE("row " + std::to_string(row));
         SandRun run;
-        if (row < 0) run.script("wait 3.1"); // in the introduction, once the exit dialog lets touches through
+        if (row < 0) run.afterTheInterstitial(); // in the introduction, once touches reach the scene
         if (row >= 0) run.playTaps(row);
         if (row == 8) run.script("down @button_3\nframes 1\nmove @sand_3\nframes 1\nup @sand_3");
         run.script("tap 140 550\nwait 0.1");

@@ -276,7 +276,7 @@ TEST(Spa, ARubSplitAcrossTouchesStillCompletesOnItsMove) {
 
 TEST(Spa, ATouchDownTurnsTheFirstGirlsEyeAMoveTurnsBothAndTheyComeBackOnRelease) {
     SpaRun run;
-    run.script("wait 3.1"); // the exit dialog keeps the gate closed for its first 3 s
+    run.afterTheInterstitial(); // before, the exit dialog's gate and the host's ad keep touches away
     const std::string lensPath = "girl/centerB/bodyB/faceB/lensB/lens";
     rt::Node* lens[2] = {run.node(lensPath), run.node("spa2/" + lensPath)};
     const rt::Vec2 rest[2] = {lens[0]->getPosition(), lens[1]->getPosition()};
