@@ -116,10 +116,11 @@ def main():
     if result.returncode != 0:
         fail(f"building the copy: {result.stdout[-6000:]}{result.stderr[-3000:]}")
     compiled = result.stdout.count("Building CXX object")
-    say(f"built the copy ({compiled} files compiled; the others came from the compiler cache)")
+    say(f"built the copy ({compiled} compile steps, most answered by the compiler cache)")
 
     lumora, pack = out / "lumora", out / "assets"
-    result = run([out / "tests/lumora_tests", "--gtest_filter=KiteActivity.*"], env={**os.environ, "LUMORA_ASSETS": str(pack)})
+    result = run([out / "tests/lumora_tests", "--gtest_filter=KiteActivity.*"],
+                 env={**os.environ, "LUMORA_ASSETS": str(pack)})
     if result.returncode != 0 or "[  PASSED  ] 2 tests" not in result.stdout:
         fail(f"the stage-table test of {CLASS}: {result.stdout[-4000:]}")
     say("its stage-table test passes")
@@ -139,8 +140,8 @@ def main():
     say("lumora-assets check passes: " + result.stdout.strip().splitlines()[-1])
 
     for start, target in ((TENTH, CLASS), (CLASS, HUB)):
-        # Touches reach an activity once its exit dialog's first 3 s are over.
-        status, events, _ = play(lumora, work / f"data-{start}", f"wait 3.5\ntap @next\nuntil scene {target} 2\n",
+        # Touches reach an activity once the ad break the host shows over its start has gone.
+        status, events, _ = play(lumora, work / f"data-{start}", f"wait 6\ntap @next\nuntil scene {target} 2\n",
                                  start=start)
         if status != 0 or built(events)[-1:] != [target]:
             fail(f"the next button of {start}: status {status}, scenes {built(events)}")
