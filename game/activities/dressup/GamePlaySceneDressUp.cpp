@@ -6,12 +6,13 @@
 namespace a = dressUpAssets;
 
 GamePlaySceneDressUp::GamePlaySceneDressUp()
-    : ItemGridActivity(kTraits, {.folderPrefix = a::kFolders,
-                                 .cells = {{{90, 376}, {90, 239}, {90, 103}}},
-                                 .startVoice = a::kStart,
-                                 .choiceSound = a::kChoice,
-                                 .pulseCategory = true,
-                                 .categoryWords = {"dresses", "shoes", "necklaces", "caps"}}) {}
+    : ItemGridActivity(activityRow(kClassName),
+                       {.folderPrefix = a::kFolders,
+                        .cells = {{{90, 376}, {90, 239}, {90, 103}}},
+                        .startVoice = a::kStart,
+                        .choiceSound = a::kChoice,
+                        .pulseCategory = true,
+                        .categoryWords = {"dresses", "shoes", "necklaces", "caps"}}) {}
 
 void GamePlaySceneDressUp::lookUpParts() {
     top_ = part(a::kDressTop);

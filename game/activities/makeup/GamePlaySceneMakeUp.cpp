@@ -6,12 +6,13 @@
 namespace a = makeUpAssets;
 
 GamePlaySceneMakeUp::GamePlaySceneMakeUp()
-    : ItemGridActivity(kTraits, {.folderPrefix = a::kFolders,
-                                 .cells = {{{89, 376}, {89, 239}, {89, 103}}},
-                                 .startVoice = a::kStart,
-                                 .introSound = a::kLetsStart,
-                                 .choiceSound = kTraits.click,
-                                 .categoryWords = {"eye lens", "lips", "eyelashes", "blush"}}) {}
+    : ItemGridActivity(activityRow(kClassName),
+                       {.folderPrefix = a::kFolders,
+                        .cells = {{{89, 376}, {89, 239}, {89, 103}}},
+                        .startVoice = a::kStart,
+                        .introSound = a::kLetsStart,
+                        .choiceSound = activityRow(kClassName).click,
+                        .categoryWords = {"eye lens", "lips", "eyelashes", "blush"}}) {}
 
 void GamePlaySceneMakeUp::lookUpParts() {
     for (int c = 0; c < kCategories; ++c)
