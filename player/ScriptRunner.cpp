@@ -152,7 +152,7 @@ bool ScriptRunner::until(const std::string& kind, const std::string& text, doubl
     auto limit = static_cast<int64_t>(std::llround(timeout / interval));
     for (int64_t i = 0;; ++i) {
         for (const rt::TraceEvent& e : recent_)
-            if (e.ev == kind && mainField(e) == text) return true;
+            if (e.ev == kind && (text == "*" || mainField(e) == text)) return true;
         recent_.clear();
         if (i >= limit || player_.ended()) break;
         player_.frame();

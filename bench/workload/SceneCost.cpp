@@ -2,9 +2,13 @@
 // settle (entry fade and opening animations), then timed over a number of frames; a shot of the last
 // frame can be written to compare pictures between builds.
 //
-//   lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] [--shot FILE]
+//   lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] [--shot FILE] [--check-damage]
 //
-// Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame.
+// --check-damage: every frame drawn where it changed is compared with a whole redraw of the same state (the
+// times then include the check); a frame that differs makes the exit status 1.
+//
+// Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame, the share
+// of the frame drawn again on average, and with --check-damage the frames compared and those that differed.
 #include "Player.h"
 #include "ProcessStats.h"
 #include "director/Director.h"
@@ -19,12 +23,12 @@
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: lumora_scene_cost SCENE [--frames N] [--settle N] [--headless] "
-                             "[--shot FILE]\n");
+                             "[--shot FILE] [--check-damage]\n");
         return 2;
     }
     std::string scene = argv[1], shot;
     int frames = 300, settle = 150;
-    bool headless = false;
+    bool headless = false, checkDamage = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
             shot = argv[++i];
         else if (std::strcmp(argv[i], "--headless") == 0)
             headless = true;
+        else if (std::strcmp(argv[i], "--check-damage") == 0)
+            checkDamage = true;
     }
     auto dir = std::filesystem::temp_directory_path() / ("lumora-scene-" + std::to_string(::getpid()));
     PlayerConfig config;
@@ -41,6 +47,7 @@ int main(int argc, char** argv) {
     config.dataDir = (dir / "data").string();
     config.startScene = scene;
     config.hostMode = "silent";
+    config.checkDamageEvery = checkDamage ? 1 : 0;
     int status = 0;
     {
         Player player(config);
@@ -60,11 +67,18 @@ int main(int argc, char** argv) {
         }
         double cpu = bench::cpuSeconds() - cpu0, wall = bench::wallSeconds() - wall0;
         rt::Size frame = rt::Director::instance().getFrameSize();
+        const rt::Renderer::DamageCheck& check = rt::Renderer::instance().damageCheck();
         std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d "
-                    "damaged_share=%.3f whole_frames=%d\n",
+                    "damaged_share=%.3f whole_frames=%d",
                     scene.c_str(), frames, cpu * 1000 / frames, wall * 1000 / frames,
                     rt::Renderer::instance().stats().drawCalls,
                     damaged / frames / (frame.width * frame.height), whole);
+        if (checkDamage) {
+            std::printf(" damage_checked=%lld damage_differing=%lld", static_cast<long long>(check.checked),
+                        static_cast<long long>(check.differing));
+            if (check.differing > 0) status = 1;
+        }
+        std::printf("\n");
         std::string error;
         if (!shot.empty() && !player.shot(shot, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());

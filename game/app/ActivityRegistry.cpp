@@ -1,5 +1,7 @@
 #include "app/ActivityRegistry.h"
 
+#include "catalog/ActivityTable.h"
+
 #include "activities/cake/GamePlaySceneCackMake.h"
 #include "activities/dressup/GamePlaySceneDressUp.h"
 #include "activities/garden/GamePlayScenePoolClean.h"
@@ -12,6 +14,10 @@
 #include "activities/spa/GamePlaySceneSpa.h"
 
 namespace {
+
+template <class Activity> constexpr ActivityEntry activityEntry() {
+    return {&tableRow(Activity::kClassName), &Activity::createScene, &Activity::kManifest};
+}
 
 // One entry per row of the activity table, in its order. Each scene number keeps its own comment line,
 // so activities added on different branches touch different lines.

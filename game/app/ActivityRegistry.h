@@ -3,14 +3,16 @@
 // the asset checker read it; the hub, the level-up popup and the next buttons reach the classes by name.
 //
 // An activity class has
-//   static constexpr const ActivityTraits& kTraits = activityRow("MyClass");
+//   static constexpr std::string_view kClassName = "MyClass"; // the class name of its row
 //   static constexpr const assets::Manifest& kManifest = myAssets::kManifest;
 //   static std::unique_ptr<rt::Scene> createScene();
-// and one line activityEntry<MyClass>() in ActivityRegistry.cpp (scripts/new-activity writes both).
+//   MyClass() : ActivityScene(activityRow(kClassName)) {}
+// and one line activityEntry<MyClass>() in ActivityRegistry.cpp (scripts/new-activity writes both). Only
+// ActivityRegistry.cpp reads the table's rows; what includes this header does not depend on them.
 #pragma once
 
 #include "base/AssetManifest.h"
-#include "catalog/SceneOrder.h"
+#include "catalog/ActivityTraits.h"
 
 #include <memory>
 #include <span>
@@ -25,10 +27,6 @@ struct ActivityEntry {
     std::unique_ptr<rt::Scene> (*createScene)() = nullptr;
     const assets::Manifest* manifest = nullptr;
 };
-
-template <class Activity> constexpr ActivityEntry activityEntry() {
-    return {&Activity::kTraits, &Activity::createScene, &Activity::kManifest};
-}
 
 namespace activityRegistry {
 

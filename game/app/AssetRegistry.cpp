@@ -1,6 +1,6 @@
 #include "app/AssetRegistry.h"
 
-#include "activities/frame/FrameAssets.h"
+#include "activities/frame/FrameManifest.h"
 #include "activities/frame/ItemGridActivityAssets.h"
 #include "app/ActivityRegistry.h"
 #include "base/AdBreakAssets.h"

@@ -15,7 +15,7 @@ void writeLaunchValues() {
     s.setBoolForKey(keys::kEffectState, true);
     s.setBoolForKey(keys::kTouchState, true);
     s.setBoolForKey(keys::kBannerAllowed, false);
-    for (int n = 0; n < kSceneCount; ++n)
+    for (int n = 0; n < sceneCount(); ++n)
         s.setBoolForKey(keys::kScenePrefix + std::to_string(n), n == 0);
     s.setIntegerForKey(keys::kUseCase, 2);
     s.setIntegerForKey(keys::kLoad, 5);

@@ -106,7 +106,10 @@ bool GamePlaySceneSelection::init() {
         frogs_[i] = rt::SceneFile::node(root_, a::kFrogs[i]);
         frogTimelines_[i] = timelineOn(a::kFrogFile, frogs_[i]);
     }
-    for (int i = 0; i < kSceneCount; ++i) {
+    numbers_.assign(a::kBoards.size(), nullptr);
+    numberTimelines_.resize(a::kBoards.size());
+    buttonPositions_.assign(a::kButtons.size(), {});
+    for (size_t i = 0; i < a::kBoards.size(); ++i) {
         numbers_[i] = rt::SceneFile::node(root_, a::kBoards[i]);
         numberTimelines_[i] = timelineOn(a::kBoardFiles[i], numbers_[i]);
     }
@@ -138,7 +141,7 @@ void GamePlaySceneSelection::wakeUp() {
         rt::Timeline* frog = frogTimelines_[i].get();
         frogs_[i]->runAction(sequence(wait(0), call([frog] { frog->play(a::kJump, true); })));
     }
-    for (int i = 0; i < kSceneCount; ++i) {
+    for (size_t i = 0; i < numbers_.size(); ++i) {
         rt::Timeline* number = numberTimelines_[i].get();
         numbers_[i]->runAction(repeatForever(sequence(
             wait(i / 2), call([number] { number->play(a::kNumberMove, false); }), wait(kNumberPause))));
@@ -148,7 +151,7 @@ void GamePlaySceneSelection::wakeUp() {
 }
 
 void GamePlaySceneSelection::wireActivityButtons() {
-    for (int i = 0; i < kSceneCount; ++i) {
+    for (int i = 0; i < static_cast<int>(a::kButtons.size()); ++i) {
         auto* button = rt::SceneFile::node<rt::Button>(root_, a::kButtons[i]);
         buttonPositions_[i] = button->getPosition();
         button->setTouchHandler(

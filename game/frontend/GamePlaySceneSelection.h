@@ -1,16 +1,16 @@
-// The activity selection hub: a playground map with ten numbered boards, two flocks of pigeons, clouds and
-// frogs, a pointing hand on the first visit of a run, a home button back to the main menu and the sound
-// button. The ten activity buttons come alive 3 s after the entry transition; touching one starts that
-// activity.
+// The activity selection hub: a playground map with a numbered board and a button for each activity of the
+// table, two flocks of pigeons, clouds and frogs, a pointing hand on the first visit of a run, a home
+// button back to the main menu and the sound button. The activity buttons come alive 3 s after the entry
+// transition; touching one starts that activity.
 #pragma once
 
 #include "base/loadAd.h"
-#include "catalog/SceneOrder.h"
 #include "core/Geometry.h"
 #include "scene/Button.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace rt {
 class Menu;
@@ -63,9 +63,10 @@ private:
     std::array<std::unique_ptr<rt::Timeline>, 3> cloudTimelines_;
     std::array<rt::Node*, 2> frogs_{};
     std::array<std::unique_ptr<rt::Timeline>, 2> frogTimelines_;
-    std::array<rt::Node*, kSceneCount> numbers_{};
-    std::array<std::unique_ptr<rt::Timeline>, kSceneCount> numberTimelines_;
-    std::array<rt::Vec2, kSceneCount> buttonPositions_{};
+    // One board and one button per activity.
+    std::vector<rt::Node*> numbers_;
+    std::vector<std::unique_ptr<rt::Timeline>> numberTimelines_;
+    std::vector<rt::Vec2> buttonPositions_;
     bool picked_ = false;
     int pickedIndex_ = 0;
 };

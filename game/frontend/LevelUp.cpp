@@ -102,7 +102,7 @@ bool LevelUp::onTouchBegan(rt::Vec2 location) {
         runSceneNumber(number_);
     } else if (next_->getBoundingBox().containsPoint(p)) {
         // After the last activity of the table comes the hub, as from that activity's own next button.
-        if (number_ == kSceneCount) {
+        if (number_ == sceneCount()) {
             leaveTo(hub);
         } else {
             runSceneNumber(number_ + 1);
@@ -112,7 +112,7 @@ bool LevelUp::onTouchBegan(rt::Vec2 location) {
 }
 
 void LevelUp::runSceneNumber(int m) {
-    if (m < 1 || m > kSceneCount) return;
+    if (m < 1 || m > sceneCount()) return;
     const int scene = sceneNumberOf(m);
     // A number no registered activity has leaves the child here, with the popup still working.
     if (!isActivityBuilt(scene)) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/AssetManifest.h"
-#include "catalog/SceneOrder.h"
+#include "catalog/ActivityTable.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include "base/AssetManifest.h"
 #include "base/KitAssets.h"
-#include "catalog/SceneOrder.h"
+#include "catalog/ActivityTable.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "activities/frame/FrameAssets.h"
 #include "base/SceneFactory.h"
-#include "frontend/LevelUpAssets.h"
+#include "frontend/MainMenuAssets.h"
 #include "promotion/exitMenu.h"
 #include "scene/Menu.h"
 
@@ -19,7 +19,7 @@ bool OverlayDemo::init() {
     // One button, so that the menu's disabling and enabling can be seen and tried.
     auto home = rt::MenuItemImage::create(
         std::string(frameAssets::kHome), std::string(frameAssets::kHome),
-        [this](rt::MenuItem*) { playEffect(std::string(levelUpAssets::kClick), false); });
+        [this](rt::MenuItem*) { playEffect(std::string(mainMenuAssets::kClick), false); });
     home->setPosition(60, 580);
     menu_ = addChild(rt::Menu::createWithItems(std::move(home)), 5);
     return true;

@@ -6,8 +6,8 @@
 // read-back: anything that must see exactly what was queued before it) keeps its place and is never
 // reordered across.
 //
-// Batching. Consecutive triangles that share a material (texture, program, blend mode) are drawn with one
-// draw call; any other command in between ends the batch.
+// Batching. Consecutive geometry of one program and blend mode is drawn with one draw call, pictures and
+// all, as far as the texture units go (render/Batcher.h); any other command in between ends the batch.
 //
 // Lifetime. The queue holds plain pointers to textures and programs: they must outlive the execution of
 // the queue (nodes hold them through shared pointers, and a queue is built and run within one frame).

@@ -17,13 +17,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace rt {
 
 namespace {
-
-// The largest batch one 16-bit index buffer can address.
-constexpr size_t kMaxBatchVertices = 65532;
 
 // The three vertex attributes read the bound vertex buffer as Vertex records.
 void pointAttributesAtVertices() {
@@ -33,16 +33,6 @@ void pointAttributesAtVertices() {
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
     glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, u)));
-}
-
-struct Batch {
-    Material material;
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
-};
-Batch& batch() {
-    static Batch b;
-    return b;
 }
 
 // Whether the quad at `v` (four corners, as queued) is an axis-aligned rectangle covering all of `area`.
@@ -118,7 +108,6 @@ void Renderer::attachOnDemand(ContextMaker make) {
 void Renderer::dropContextTargets() {
     // Their GL objects belong to the context being replaced.
     frame_.reset();
-    check_.reset();
     base_ = nullptr;
 }
 
@@ -142,14 +131,21 @@ bool Renderer::attach(std::unique_ptr<RenderContext> context) {
         return false;
     }
     ready_ = true;
+#if defined(__GLIBC__)
+    // A software rasteriser (Mesa's llvmpipe) allocates and frees large blocks for each draw call; with
+    // glibc's default the freed top of the heap goes back to the system and the next draw faults its pages
+    // in again, which cost more than the drawing of a small sprite. Freed memory is kept for reuse instead.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
+    batcher_.attach();
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
-    log("renderer: %s, %s", context_->describe(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    log("renderer: %s, %s, %d pictures a draw call", context_->describe(),
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), batcher_.units());
     return true;
 }
 
@@ -189,71 +185,9 @@ void Renderer::drawingOutsideFrame() {
 }
 
 void Renderer::flushBatch() {
-    Batch& b = batch();
-    if (b.indices.empty()) return;
+    if (batcher_.empty()) return;
     drawingOutsideFrame();
-    Material& m = b.material;
-    GLuint texture = m.texture ? m.texture->glName() : 0;
-    if (texture && m.program && m.program->use(projection_)) {
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(Vertex)),
-                     b.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint16_t)),
-                     b.indices.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(ShaderProgram::kPosition);
-        glEnableVertexAttribArray(ShaderProgram::kColor);
-        glEnableVertexAttribArray(ShaderProgram::kTexCoord);
-        pointAttributesAtVertices();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        m.texture->setNearest(m.nearest);
-        // Replacing needs no blending at all: the rasteriser then never reads what is there.
-        bool replace = m.blend == BlendFunc::kDisable;
-        if (replace)
-            glDisable(GL_BLEND);
-        else
-            glBlendFunc(m.blend.src, m.blend.dst);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        if (replace) glEnable(GL_BLEND);
-        ++stats_.drawCalls;
-        stats_.vertices += static_cast<int>(b.vertices.size());
-    }
-    b.vertices.clear();
-    b.indices.clear();
-}
-
-void Renderer::appendToBatch(RenderQueue::Kind kind, const Material& material, const Vertex* v,
-                             uint32_t count) {
-    Batch& b = batch();
-    if (!(b.material == material) || b.vertices.size() + count > kMaxBatchVertices) {
-        flushBatch();
-        b.material = material;
-    }
-    // Long runs are split so that one batch never outgrows 16-bit indices.
-    uint32_t step = kind == RenderQueue::Kind::Quads ? 4 : 3;
-    for (uint32_t done = 0; done < count;) {
-        uint32_t room = static_cast<uint32_t>(kMaxBatchVertices - b.vertices.size());
-        uint32_t n = std::min(count - done, room / step * step);
-        if (n == 0) {
-            flushBatch();
-            continue;
-        }
-        auto base = static_cast<uint16_t>(b.vertices.size());
-        b.vertices.insert(b.vertices.end(), v + done, v + done + n);
-        if (step == 4) {
-            for (uint32_t q = 0; q < n; q += 4) {
-                auto i = static_cast<uint16_t>(base + q);
-                uint16_t quad[6] = {
-                    i, uint16_t(i + 1), uint16_t(i + 2), uint16_t(i + 2), uint16_t(i + 1), uint16_t(i + 3)};
-                b.indices.insert(b.indices.end(), quad, quad + 6);
-            }
-        } else {
-            for (uint32_t k = 0; k < n; ++k)
-                b.indices.push_back(static_cast<uint16_t>(base + k));
-        }
-        done += n;
-    }
+    batcher_.flush();
 }
 
 void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip) {
@@ -283,7 +217,7 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
             uint32_t first = i == hidden.cover ? hidden.coverVertex : 0;
             const Vertex* v = vertices.data() + c.firstVertex;
             if (c.kind == RenderQueue::Kind::Triangles) {
-                if (touchesClip(v, c.vertexCount)) appendToBatch(c.kind, c.material, v, c.vertexCount);
+                if (touchesClip(v, c.vertexCount)) batcher_.add(c.kind, c.material, v, c.vertexCount);
                 break;
             }
             // Runs of quads that touch what is drawn go to the batch as they are.
@@ -291,7 +225,7 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
                 uint32_t end = q;
                 while (end < c.vertexCount && touchesClip(v + end, 4))
                     end += 4;
-                if (end > q) appendToBatch(c.kind, c.material, v + q, end - q);
+                if (end > q) batcher_.add(c.kind, c.material, v + q, end - q);
                 q = end == q ? q + 4 : end;
             }
             break;
@@ -401,7 +335,7 @@ void Renderer::drawFrame(const FrameContent& frame) {
             context_->present();
         } else {
             drawDamage(queue);
-            if (checkDamage_) compareWithWholeRedraw(queue, nullptr);
+            if (checkDamage_) compareWithWholeRedraw(queue);
             context_->presentRects(damage_.rects());
         }
         backValid_ = shown_ = true;
@@ -454,24 +388,22 @@ void Renderer::drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int w
         runCommands(queue, overlayFrom, queue.size(), nullptr);
     } else {
         drawDamage(queue);
-        if (checkDamage_) compareWithWholeRedraw(queue, frame_.get());
+        if (checkDamage_) compareWithWholeRedraw(queue);
     }
     frameValid_ = frameHeld_ = true;
 }
 
-void Renderer::compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn) {
+void Renderer::compareWithWholeRedraw(RenderQueue& queue) {
     int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
     std::vector<uint8_t> repaired(static_cast<size_t>(width) * height * 4), whole(repaired.size());
     if (!readPixels(0, 0, width, height, repaired.data())) return;
-    if (!check_ || check_->width() != width || check_->height() != height)
-        check_ = RenderTarget::create(width, height, view_);
-    if (!check_) return;
+    // The whole frame is drawn again into the same buffer: a window's buffer and an offscreen target may
+    // place the odd pixel on a triangle's edge differently, so only the same buffer compares. It then holds
+    // the whole redraw, which is what it should have held.
     Stats kept = stats_;
-    bindTarget(check_.get());
     clear({0, 0, 0, 255});
     runCommands(queue, 0, queue.size(), nullptr);
-    bool read = check_->readPixels(0, 0, width, height, whole.data());
-    bindTarget(drawn);
+    bool read = readPixels(0, 0, width, height, whole.data());
     stats_ = kept;
     if (!read) return;
     ++damageCheck_.checked;
@@ -501,24 +433,18 @@ void Renderer::presentToWindow() {
     Size d = design_;
     bindTarget(nullptr);
     clear({0, 0, 0, 255});
-    Batch& b = batch();
-    b.vertices = {{0, 0, 255, 255, 255, 255, 0, 0},
-                  {d.width, 0, 255, 255, 255, 255, 1, 0},
-                  {0, d.height, 255, 255, 255, 255, 0, 1},
-                  {d.width, d.height, 255, 255, 255, 255, 1, 1}};
-    b.indices = {0, 1, 2, 2, 1, 3};
+    const Vertex quad[4] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                            {d.width, 0, 255, 255, 255, 255, 1, 0},
+                            {0, d.height, 255, 255, 255, 255, 0, 1},
+                            {d.width, d.height, 255, 255, 255, 255, 1, 1}};
     ShaderProgram::standard()->use(projection_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4, b.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(uint16_t) * 6, b.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     pointAttributesAtVertices();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame_->texture());
     glBlendFunc(GL_ONE, GL_ZERO);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    b.vertices.clear();
-    b.indices.clear();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     bindTarget(frame_.get());
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/Geometry.h"
+#include "render/Batcher.h"
 #include "render/FrameDamage.h"
 #include "render/RenderQueue.h"
 
@@ -53,6 +54,8 @@ public:
     // The largest texture side the GL context takes (GL_MAX_TEXTURE_SIZE); 0 without a context.
     int maxTextureSide() const { return ready_ ? maxTextureSide_ : 0; }
     RenderContext* context() const { return context_.get(); }
+    // How many pictures one draw call can take (the texture units the driver offers, see Batcher).
+    int picturesPerDrawCall() const { return batcher_.units(); }
 
     // Runs a queue now, into whatever target is current (the frame target outside a begin/end), and
     // empties it. The draw calls it took are added to the frame's statistics.
@@ -98,9 +101,7 @@ public:
     // Forgets the captures not taken yet, without calling their completions (a run that ends).
     void dropPendingCaptures() { captures_.clear(); }
 
-    struct Stats {
-        int drawCalls = 0;
-        int vertices = 0;
+    struct Stats : DrawCounts {
         int64_t damagedPixels = 0; // of the frame target: what the frame drew again
         bool wholeFrame = false;
     };
@@ -119,17 +120,16 @@ public:
 private:
     Renderer() = default;
     void bindTarget(const RenderTarget* target);
-    // Lets go of the frame target and the damage check's target, which belong to the context being replaced.
+    // Lets go of the frame target, which belongs to the context being replaced.
     void dropContextTargets();
     // Runs the sorted commands [from, to) of `queue` into the bound target; with `clip`, only the geometry
     // that touches it.
     void runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip);
-    void appendToBatch(RenderQueue::Kind kind, const Material& material, const Vertex* v, uint32_t count);
     void flushBatch();
     void drawingOutsideFrame();
     void takeCaptures();
     void drawDamage(RenderQueue& queue);
-    void compareWithWholeRedraw(RenderQueue& queue, const RenderTarget* drawn);
+    void compareWithWholeRedraw(RenderQueue& queue);
     void drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height, Size design);
     void presentToWindow();
 
@@ -154,10 +154,10 @@ private:
     bool inFrame_ = false;
     bool checkDamage_ = false;
     DamageCheck damageCheck_;
-    std::shared_ptr<RenderTarget> check_;
-    uint64_t lastShown_ = 0; // the serial of the scene the last frame showed
-    unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
+    uint64_t lastShown_ = 0;    // the serial of the scene the last frame showed
+    unsigned vertexBuffer_ = 0; // for the window's copy of the frame target
     Stats stats_;
+    Batcher batcher_{projection_, stats_};
     struct Capture {
         std::string file;
         std::function<void(bool, const std::string&)> done;

@@ -10,17 +10,21 @@ namespace rt {
 
 namespace {
 
+// The texture unit is passed on for the renderer's multi-texture program; the others leave it unread.
 const char* const kStandardVertex = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
+attribute float a_unit;
 uniform mat4 u_projection;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
+varying mediump float v_unit;
 void main() {
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
     v_color = a_color;
     v_texCoord = a_texCoord;
+    v_unit = a_unit;
 }
 )";
 
@@ -91,9 +95,14 @@ std::shared_ptr<ShaderProgram> ShaderProgram::createWithStandardVertex(std::stri
     return program->isBroken() ? nullptr : program;
 }
 
+const char* ShaderProgram::standardVertexSource() {
+    return kStandardVertex;
+}
+
 std::shared_ptr<ShaderProgram> ShaderProgram::createFromSource(const std::string& name, std::string vertex,
-                                                               std::string fragment) {
+                                                               std::string fragment, bool quiet) {
     std::shared_ptr<ShaderProgram> program(new ShaderProgram(name, std::move(vertex), std::move(fragment)));
+    program->quiet_ = quiet;
     if (Renderer::instance().hasContext()) program->build();
     return program;
 }
@@ -112,14 +121,14 @@ bool ShaderProgram::build() {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_, error);
     if (!vs) {
         broken_ = true;
-        log("%s: vertex shader does not compile: %s", name_.c_str(), error.c_str());
+        if (!quiet_) log("%s: vertex shader does not compile: %s", name_.c_str(), error.c_str());
         return false;
     }
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource_, error);
     if (!fs) {
         glDeleteShader(vs);
         broken_ = true;
-        log("%s: fragment shader does not compile: %s", fragmentName_.c_str(), error.c_str());
+        if (!quiet_) log("%s: fragment shader does not compile: %s", fragmentName_.c_str(), error.c_str());
         return false;
     }
     GLuint program = glCreateProgram();
@@ -128,6 +137,7 @@ bool ShaderProgram::build() {
     glBindAttribLocation(program, kPosition, "a_position");
     glBindAttribLocation(program, kColor, "a_color");
     glBindAttribLocation(program, kTexCoord, "a_texCoord");
+    glBindAttribLocation(program, kUnit, "a_unit");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -138,8 +148,9 @@ bool ShaderProgram::build() {
         glGetProgramInfoLog(program, sizeof info, nullptr, info);
         glDeleteProgram(program);
         broken_ = true;
-        log("%s + %s: shader program does not link: %s", name_.c_str(), fragmentName_.c_str(),
-            firstLine(info).c_str());
+        if (!quiet_)
+            log("%s + %s: shader program does not link: %s", name_.c_str(), fragmentName_.c_str(),
+                firstLine(info).c_str());
         return false;
     }
     program_ = program;

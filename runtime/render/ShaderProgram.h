@@ -3,6 +3,7 @@
 //   attribute vec2 a_position;  location 0, design points in world space (already transformed)
 //   attribute vec4 a_color;     location 1, premultiplied colour, 0..1
 //   attribute vec2 a_texCoord;  location 2
+//   attribute float a_unit;     location 3, the texture unit a vertex samples (the renderer's own program)
 // and the renderer sets, when present:
 //   uniform mat4 u_projection;  design points of the current target to clip space
 //   uniform sampler2D u_texture; texture unit 0
@@ -22,7 +23,7 @@ namespace rt {
 
 class ShaderProgram {
 public:
-    enum Attribute { kPosition = 0, kColor = 1, kTexCoord = 2 };
+    enum Attribute { kPosition = 0, kColor = 1, kTexCoord = 2, kUnit = 3 };
 
     // The textured-and-coloured program (texture times vertex colour), shared by every sprite.
     static const std::shared_ptr<ShaderProgram>& standard();
@@ -34,9 +35,11 @@ public:
     // picture is coloured). Null, logged, as createFromFiles.
     static std::shared_ptr<ShaderProgram> createWithStandardVertex(std::string_view fragmentFile);
     // A program from source text; `name` is used in log lines. Compiled at once when GL is ready, else on
-    // first use (a failure then logs and the program draws nothing).
+    // first use (a failure then logs, unless `quiet`, and the program draws nothing).
     static std::shared_ptr<ShaderProgram> createFromSource(const std::string& name, std::string vertex,
-                                                           std::string fragment);
+                                                           std::string fragment, bool quiet = false);
+    // The standard vertex shader's source: it also passes the vertex's texture unit on as `v_unit`.
+    static const char* standardVertexSource();
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -78,6 +81,7 @@ private:
     std::string name_, fragmentName_, vertexSource_, fragmentSource_;
     unsigned program_ = 0;
     bool broken_ = false;
+    bool quiet_ = false;
     int projectionLocation_ = -1, textureLocation_ = -1;
     std::vector<Uniform> uniforms_;
     uint64_t revision_ = 0;

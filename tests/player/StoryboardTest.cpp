@@ -67,7 +67,8 @@ struct BoardRun {
 };
 
 std::string playthrough(const std::string& name) {
-    return testing_support::readText(std::filesystem::path(LUMORA_PLAYTHROUGHS) / (name + ".script"));
+    return testing_support::readText(std::filesystem::path(testing_support::playthroughsDir()) /
+                                     (name + ".script"));
 }
 
 // The first lines of a playthrough, up to and including the first one that holds `last`.

@@ -40,6 +40,14 @@ std::string packDir() {
     return dir && std::filesystem::is_directory(dir) ? dir : "";
 }
 
+std::string playthroughsDir() {
+    return LUMORA_PLAYTHROUGHS;
+}
+
+std::string fullGameScript() {
+    return LUMORA_FULL_GAME;
+}
+
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;

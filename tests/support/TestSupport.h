@@ -33,6 +33,12 @@ private:
 // The generated asset pack (LUMORA_ASSETS), or empty when the tests run without one.
 std::string packDir();
 
+// The playthrough scripts (tests/playthroughs), and the whole-game playthrough the build composes from them.
+// Their places are compiled into one file only, so that the rest of the tests build the same in any copy
+// of the tree.
+std::string playthroughsDir();
+std::string fullGameScript();
+
 // The whole text of a file ("" when it cannot be read).
 std::string readText(const std::filesystem::path& file);
 

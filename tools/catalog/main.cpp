@@ -2,7 +2,7 @@
 //   Writes the activity classes of the activity table in play order, one a line, to FILE (default: the
 //   standard output). The build composes the whole-game playthrough in this order
 //   (scripts/compose-full-game --order FILE).
-#include "catalog/SceneOrder.h"
+#include "catalog/ActivityTable.h"
 
 #include <cstdio>
 #include <string>
@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int n = 0; n < kSceneCount; ++n)
-        std::fprintf(out, "%s\n", std::string(activityClass(n)).c_str());
+        std::fprintf(out, "%s\n", std::string(kActivityTable[n].className).c_str());
     return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 using namespace rt::actions;
 namespace a = cakeAssets;
 
-GamePlaySceneCackMake::GamePlaySceneCackMake() : ActivityScene(kTraits) {}
+GamePlaySceneCackMake::GamePlaySceneCackMake() : ActivityScene(activityRow(kClassName)) {}
 GamePlaySceneCackMake::~GamePlaySceneCackMake() = default;
 
 void GamePlaySceneCackMake::introduction() {

@@ -9,7 +9,7 @@
 
 class GamePlaySceneCackMake : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneCackMake");
+    static constexpr std::string_view kClassName = "GamePlaySceneCackMake";
     static constexpr const assets::Manifest& kManifest = cakeAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneCackMake>(); }

@@ -7,7 +7,7 @@ namespace a = dressUpAssets;
 
 GamePlaySceneDressUp::GamePlaySceneDressUp()
     : ItemGridActivity(
-          kTraits,
+          activityRow(kClassName),
           {.folderPrefix = a::kFolders,
            .cells = {{{a::kCellX, a::kCellY[0]}, {a::kCellX, a::kCellY[1]}, {a::kCellX, a::kCellY[2]}}},
            .startVoice = a::kStart,

@@ -10,7 +10,7 @@
 
 class GamePlaySceneDressUp : public ItemGridActivity {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneDressUp");
+    static constexpr std::string_view kClassName = "GamePlaySceneDressUp";
     static constexpr const assets::Manifest& kManifest = dressUpAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneDressUp>(); }

@@ -57,10 +57,9 @@ public:
     // nothing when that fails). Traced as `built`.
     template <class T> static std::unique_ptr<rt::Scene> createSceneOf() {
         auto scene = rt::Scene::createWithPhysics();
-        scene->setClassName(std::string(T::kTraits.className));
+        scene->setClassName(std::string(T::kClassName));
         if (auto layer = T::create(scene->getPhysicsWorld())) scene->addChild(std::move(layer));
-        rt::trace().emit("scene",
-                         {{"name", std::string(T::kTraits.className)}, {"phase", std::string("built")}});
+        rt::trace().emit("scene", {{"name", std::string(T::kClassName)}, {"phase", std::string("built")}});
         return scene;
     }
     template <class T> static std::unique_ptr<T> createLayerOf(rt::PhysicsWorld* world) {

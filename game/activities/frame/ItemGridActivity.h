@@ -8,9 +8,9 @@
 // a thumbnail of the open grid (the item applied, the grid closed). An activity gives the data of its
 // grid and says how an item is applied:
 //
-//   GamePlaySceneMakeUp() : ItemGridActivity(kTraits, {.folderPrefix = "makeup/item_", ...}) {}
-//   void lookUpParts() override { lips_ = part("centerB/bodyB/faceB/lip1"); ... }
-//   void applyItem(int c, int k, rt::Sprite* thumb) override { updateTexture(c, ..., thumb, parts_[c]); }
+//   GamePlaySceneMakeUp() : ItemGridActivity(activityRow(kClassName), {.folderPrefix = "makeup/item_", ...})
+//   {} void lookUpParts() override { lips_ = part("centerB/bodyB/faceB/lip1"); ... } void applyItem(int c,
+//   int k, rt::Sprite* thumb) override { updateTexture(c, ..., thumb, parts_[c]); }
 //
 // Main thread only.
 #pragma once

@@ -23,7 +23,7 @@ rt::ActionPtr playAll(const std::vector<std::unique_ptr<rt::Timeline>>& herd, st
 }
 } // namespace
 
-GamePlayScenePoolClean::GamePlayScenePoolClean() : ActivityScene(kTraits) {}
+GamePlayScenePoolClean::GamePlayScenePoolClean() : ActivityScene(activityRow(kClassName)) {}
 GamePlayScenePoolClean::~GamePlayScenePoolClean() = default;
 
 void GamePlayScenePoolClean::introduction() {

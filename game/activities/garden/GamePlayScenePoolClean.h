@@ -11,7 +11,7 @@
 
 class GamePlayScenePoolClean : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlayScenePoolClean");
+    static constexpr std::string_view kClassName = "GamePlayScenePoolClean";
     static constexpr const assets::Manifest& kManifest = gardenAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlayScenePoolClean>(); }

@@ -10,7 +10,7 @@
 using namespace rt::actions;
 namespace a = invitationAssets;
 
-GamePlaySceneDrawing::GamePlaySceneDrawing() : ActivityScene(kTraits) {}
+GamePlaySceneDrawing::GamePlaySceneDrawing() : ActivityScene(activityRow(kClassName)) {}
 GamePlaySceneDrawing::~GamePlaySceneDrawing() = default;
 
 int GamePlaySceneDrawing::rubCount() const {

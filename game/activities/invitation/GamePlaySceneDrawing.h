@@ -16,7 +16,7 @@ class ParticleSystem;
 
 class GamePlaySceneDrawing : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneDrawing");
+    static constexpr std::string_view kClassName = "GamePlaySceneDrawing";
     static constexpr const assets::Manifest& kManifest = invitationAssets::kManifest;
     static constexpr int kItems = 6;
     static constexpr int kSlots = 6;

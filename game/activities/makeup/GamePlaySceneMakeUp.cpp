@@ -7,12 +7,12 @@ namespace a = makeUpAssets;
 
 GamePlaySceneMakeUp::GamePlaySceneMakeUp()
     : ItemGridActivity(
-          kTraits,
+          activityRow(kClassName),
           {.folderPrefix = a::kFolders,
            .cells = {{{a::kCellX, a::kCellY[0]}, {a::kCellX, a::kCellY[1]}, {a::kCellX, a::kCellY[2]}}},
            .startVoice = a::kStart,
            .introSound = a::kLetsStart,
-           .choiceSound = kTraits.click,
+           .choiceSound = activityRow(kClassName).click,
            .categoryWords = {"eye lens", "lips", "eyelashes", "blush"}}) {}
 
 void GamePlaySceneMakeUp::lookUpParts() {

@@ -11,7 +11,7 @@
 
 class GamePlaySceneMakeUp : public ItemGridActivity {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneMakeUp");
+    static constexpr std::string_view kClassName = "GamePlaySceneMakeUp";
     static constexpr const assets::Manifest& kManifest = makeUpAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneMakeUp>(); }

@@ -15,7 +15,7 @@ constexpr rt::Vec2 kCropRest[] = {
 constexpr rt::Vec2 kFallFrom = {0, 100};
 } // namespace
 
-GamePlayScenePlanting::GamePlayScenePlanting() : ActivityScene(kTraits) {}
+GamePlayScenePlanting::GamePlayScenePlanting() : ActivityScene(activityRow(kClassName)) {}
 GamePlayScenePlanting::~GamePlayScenePlanting() = default;
 
 void GamePlayScenePlanting::introduction() {

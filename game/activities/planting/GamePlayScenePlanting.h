@@ -11,7 +11,7 @@
 
 class GamePlayScenePlanting : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlayScenePlanting");
+    static constexpr std::string_view kClassName = "GamePlayScenePlanting";
     static constexpr const assets::Manifest& kManifest = plantingAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlayScenePlanting>(); }

@@ -24,7 +24,7 @@ bool wipedClean(rt::Node* layer) {
 }
 } // namespace
 
-GamePlaySceneModeling::GamePlaySceneModeling() : ActivityScene(kTraits) {}
+GamePlaySceneModeling::GamePlaySceneModeling() : ActivityScene(activityRow(kClassName)) {}
 GamePlaySceneModeling::~GamePlaySceneModeling() = default;
 
 rt::Timeline* GamePlaySceneModeling::attach(rt::Node* node, std::string_view file) {

@@ -11,7 +11,7 @@
 
 class GamePlaySceneModeling : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneModeling");
+    static constexpr std::string_view kClassName = "GamePlaySceneModeling";
     static constexpr const assets::Manifest& kManifest = playgroundAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneModeling>(); }

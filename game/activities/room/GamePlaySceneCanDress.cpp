@@ -28,7 +28,7 @@ constexpr int kFramePictures = 6;
 constexpr int kScissorsSounds = 13;
 } // namespace
 
-GamePlaySceneCanDress::GamePlaySceneCanDress() : ActivityScene(kTraits) {}
+GamePlaySceneCanDress::GamePlaySceneCanDress() : ActivityScene(activityRow(kClassName)) {}
 GamePlaySceneCanDress::~GamePlaySceneCanDress() = default;
 
 int GamePlaySceneCanDress::dressing() const {

@@ -14,7 +14,7 @@
 
 class GamePlaySceneCanDress : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneCanDress");
+    static constexpr std::string_view kClassName = "GamePlaySceneCanDress";
     static constexpr const assets::Manifest& kManifest = roomAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneCanDress>(); }

@@ -37,7 +37,7 @@ constexpr ShapeParts kShapeParts[] = {
 };
 } // namespace
 
-GamePlaySceneHouseMake::GamePlaySceneHouseMake() : ActivityScene(kTraits) {}
+GamePlaySceneHouseMake::GamePlaySceneHouseMake() : ActivityScene(activityRow(kClassName)) {}
 GamePlaySceneHouseMake::~GamePlaySceneHouseMake() = default;
 
 bool GamePlaySceneHouseMake::init(rt::PhysicsWorld* world) {

@@ -13,7 +13,7 @@
 
 class GamePlaySceneHouseMake : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneHouseMake");
+    static constexpr std::string_view kClassName = "GamePlaySceneHouseMake";
     static constexpr const assets::Manifest& kManifest = sandHouseAssets::kManifest;
 
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<GamePlaySceneHouseMake>(); }

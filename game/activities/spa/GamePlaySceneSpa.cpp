@@ -9,7 +9,7 @@
 using namespace rt::actions;
 namespace a = spaAssets;
 
-GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(kTraits) {}
+GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(activityRow(kClassName)) {}
 GamePlaySceneSpa::~GamePlaySceneSpa() = default;
 
 void GamePlaySceneSpa::buildStages() {

@@ -13,7 +13,7 @@
 
 class GamePlaySceneSpa : public ActivityScene {
 public:
-    static constexpr const ActivityTraits& kTraits = activityRow("GamePlaySceneSpa");
+    static constexpr std::string_view kClassName = "GamePlaySceneSpa";
     static constexpr const assets::Manifest& kManifest = spaAssets::kManifest;
     // Where the soap hand and the sponge go back to, in their set's coordinates (both sets alike).
     static constexpr rt::Vec2 kHandRest{630.24f, 545.96f};

@@ -128,21 +128,39 @@ void SdlWindow::pollEvents(const Handlers& handlers) {
         case SDL_QUIT:
             if (handlers.close) handlers.close();
             break;
+        // The mouse and the fingers of touch screens are pointers; the game follows one of them at a time.
+        // A finger's own events stand for it, not the mouse events SDL makes of them as well.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                if (handlers.pointer) handlers.pointer(0, toDrawable(e.button.x, e.button.y));
-            }
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                pointer_.down({e.button.which}) && handlers.pointer)
+                handlers.pointer(0, toDrawable(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && handlers.pointer) handlers.pointer(1, toDrawable(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID && pointer_.move({e.motion.which}) && handlers.pointer)
+                handlers.pointer(1, toDrawable(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                if (handlers.pointer) handlers.pointer(2, toDrawable(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                pointer_.up({e.button.which}) && handlers.pointer)
+                handlers.pointer(2, toDrawable(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const PrimaryPointer::Id finger{e.tfinger.touchId, e.tfinger.fingerId};
+            const bool followed = e.type == SDL_FINGERDOWN ? pointer_.down(finger)
+                                  : e.type == SDL_FINGERUP ? pointer_.up(finger)
+                                                           : pointer_.move(finger);
+            if (followed && handlers.pointer) {
+                // A finger's place comes as a share of the window.
+                const Size d = drawableSize();
+                handlers.pointer(e.type == SDL_FINGERDOWN ? 0
+                                 : e.type == SDL_FINGERUP ? 2
+                                                          : 1,
+                                 {e.tfinger.x * d.width, e.tfinger.y * d.height});
             }
             break;
+        }
         case SDL_WINDOWEVENT:
             // The window's pixels may be gone: the next frame shows the whole frame again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||

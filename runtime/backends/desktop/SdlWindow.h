@@ -1,8 +1,9 @@
 // The desktop window: SDL2 with an OpenGL ES 2.0 context. It is the renderer's context (presenting by
-// swapping), and it turns SDL's events into what the platform needs: drawable size, mouse as touches in
-// window pixels, the back key, the close button, and the window minimised or hidden and back.
+// swapping), and it turns SDL's events into what the platform needs: drawable size, mouse and fingers as
+// one touch in window pixels, the back key, the close button, and the window minimised or hidden and back.
 #pragma once
 
+#include "input/PrimaryPointer.h"
 #include "render/RenderContext.h"
 
 #include <functional>
@@ -54,7 +55,7 @@ private:
     const SdlApi& sdl_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool mouseDown_ = false;
+    PrimaryPointer pointer_;
     bool exposed_ = false;
     // On X11 through GLX with GLX_MESA_copy_sub_buffer, the window is shown by copying from its back
     // buffer, which is then never swapped and so keeps the last frame: only the damage is drawn and copied.

@@ -100,7 +100,7 @@ public:
     void playthrough(const std::string& name) { script(playthroughText(name)); }
     // The text of a script file of tests/playthroughs ("" when there is none, which fails the test).
     static std::string playthroughText(const std::string& name) {
-        std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/" + name);
+        std::ifstream in(testing_support::playthroughsDir() + "/" + name);
         EXPECT_TRUE(in) << name << " not found";
         std::stringstream text;
         text << in.rdbuf();

@@ -1,5 +1,6 @@
 // Every playthrough that ends on the level-up popup inspects the number on it; the number must be the
 // finished activity's own (its scene number plus one), and shown.
+#include "catalog/SceneOrder.h"
 #include "game/activities/ActivityRun.h"
 
 #include <filesystem>
@@ -15,11 +16,20 @@ const std::map<std::string, int> kLevelOfActivity = {
     {"GamePlaySceneCanDress", 10},
 };
 
+// The same for an activity a studio adds after the ten: its place in the table, plus one; 0 for a scene
+// that is no activity.
+int levelOf(const std::string& scene) {
+    if (auto it = kLevelOfActivity.find(scene); it != kLevelOfActivity.end()) return it->second;
+    for (int n = 10; n < sceneCount(); ++n)
+        if (activityClass(n) == scene) return n + 1;
+    return 0;
+}
+
 } // namespace
 
 TEST(Playthroughs, TheLevelUpPopupShowsTheFinishedActivitysNumber) {
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(LUMORA_PLAYTHROUGHS)) {
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::playthroughsDir())) {
         std::string text = testing_support::readText(entry.path());
         if (entry.path().extension() != ".script" || text.find("levelUpMenu.csb") == std::string::npos)
             continue;
@@ -31,13 +41,12 @@ TEST(Playthroughs, TheLevelUpPopupShowsTheFinishedActivitysNumber) {
 
         std::string activity;
         for (const auto& e : run.harness.trace.of("scene"))
-            if (e.text("phase") == "enter" && kLevelOfActivity.count(e.text("name")) && activity.empty())
+            if (e.text("phase") == "enter" && levelOf(e.text("name")) > 0 && activity.empty())
                 activity = e.text("name");
         ASSERT_FALSE(activity.empty()) << "no activity was entered";
         auto nodes = run.harness.trace.of("node", "path", "levelUpMenu.csb/bg/levelNo");
         ASSERT_EQ(nodes.size(), 1u);
-        EXPECT_EQ(nodes[0].text("picture"),
-                  "levelupNumebrs/" + std::to_string(kLevelOfActivity.at(activity)) + ".png");
+        EXPECT_EQ(nodes[0].text("picture"), "levelupNumebrs/" + std::to_string(levelOf(activity)) + ".png");
         EXPECT_EQ(nodes[0].text("visible"), "true");
         ++checked;
     }

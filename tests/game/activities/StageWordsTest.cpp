@@ -1,7 +1,7 @@
 // Every stage of every staged activity says what the child touches in words of its own, for the
 // storyboard's captions: none falls back on its node's name.
 #include "activities/frame/ActivityScene.h"
-#include "catalog/ActivityTable.h"
+#include "catalog/SceneOrder.h"
 #include "director/Director.h"
 #include "scene/Scene.h"
 #include "support/GameHarness.h"
@@ -10,7 +10,8 @@
 
 TEST(StageWords, EveryDeclaredStageNamesWhatIsTouched) {
     int activities = 0;
-    for (const ActivityTraits& row : kActivityTable) {
+    for (int n = 0; n < sceneCount(); ++n) {
+        const ActivityTraits& row = activityRow(activityClass(n));
         SCOPED_TRACE(std::string(row.className));
         GameHarness game(PlayerConfig{.startScene = std::string(row.className)});
         game.launch();
@@ -28,6 +29,7 @@ TEST(StageWords, EveryDeclaredStageNamesWhatIsTouched) {
         }
         if (!activity->stages().empty()) ++activities;
     }
-    // Make-up and dress-up have no stages: their grid tells its pages and items.
-    EXPECT_EQ(activities, 8);
+    // Make-up and dress-up have no stages: their grid tells its pages and items. Activities a studio adds
+    // after the ten are checked too.
+    EXPECT_GE(activities, 8);
 }

@@ -22,7 +22,7 @@ TEST(ActivityRegistry, AnEntryIsFoundByItsSceneNumberAndItsClassName) {
         EXPECT_EQ(activityRegistry::find(e.traits->className), &e);
     }
     EXPECT_EQ(activityRegistry::find(-1), nullptr);
-    EXPECT_EQ(activityRegistry::find(kSceneCount), nullptr);
+    EXPECT_EQ(activityRegistry::find(sceneCount()), nullptr);
     EXPECT_EQ(activityRegistry::find("GamePlaySceneSelection"), nullptr);
 }
 
@@ -33,7 +33,7 @@ TEST(ActivityRegistry, EveryWayInDerivesFromTheEntries) {
     game.launch();
     const std::vector<std::string> names = sceneRegistry::names();
     const auto manifests = assets::allManifests();
-    for (int n = 0; n < kSceneCount; ++n) {
+    for (int n = 0; n < sceneCount(); ++n) {
         const std::string name(activityClass(n));
         SCOPED_TRACE(name);
         const ActivityEntry* entry = activityRegistry::find(n);

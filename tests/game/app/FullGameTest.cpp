@@ -1,6 +1,7 @@
 // The whole game as one child plays it, from the launch to room decorating's way back to the hub, through
 // the full-game playthrough: every scene built once per visit and entered, nothing missing from the pack,
 // the ten activities in play order with their level-up numbers, and the photos of the photo activities.
+#include "catalog/SceneOrder.h"
 #include "support/GameHarness.h"
 #include "support/TestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
         c.drawOnDemand = true;
         harness = new GameHarness(c);
         harness->launch();
-        std::ifstream in(LUMORA_FULL_GAME);
+        std::ifstream in(testing_support::fullGameScript());
         std::stringstream text;
         text << in.rdbuf();
         error = new std::string(harness->script(text.str()));
@@ -77,14 +78,18 @@ TEST_F(FullGame, EveryScenePlaysInOrderBuiltOncePerVisitAndEntered) {
                                              "GamePlaySceneDressUp",
                                              "GamePlaySceneHouseMake",
                                              "GamePlaySceneModeling",
-                                             "GamePlaySceneCanDress",
-                                             "GamePlaySceneSelection"};
+                                             "GamePlaySceneCanDress"};
+    // An activity a studio adds after the ten follows room decorating; the hub comes after the last.
+    std::vector<std::string> expected = kOrder;
+    for (int n = 10; n < sceneCount(); ++n)
+        expected.emplace_back(activityClass(n));
+    expected.emplace_back("GamePlaySceneSelection");
     std::vector<std::string> order;
     for (const Visit& v : visits()) {
         order.push_back(v.scene);
         EXPECT_EQ(v.phases, (std::vector<std::string>{"built", "enter", "ready"})) << v.scene;
     }
-    EXPECT_EQ(order, kOrder);
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(FullGame, NothingIsMissingFromThePack) {
@@ -101,9 +106,14 @@ TEST_F(FullGame, TheLevelUpPopupsCountOneToFiveThenNine) {
     std::vector<std::string> numbers;
     for (const auto& e : harness->trace.of("node", "path", "levelUpMenu.csb/bg/levelNo"))
         numbers.push_back(e.text("picture"));
-    EXPECT_EQ(numbers, (std::vector<std::string>{"levelupNumebrs/1.png", "levelupNumebrs/2.png",
-                                                 "levelupNumebrs/3.png", "levelupNumebrs/4.png",
-                                                 "levelupNumebrs/5.png", "levelupNumebrs/9.png"}));
+    std::vector<std::string> expected = {"levelupNumebrs/1.png", "levelupNumebrs/2.png",
+                                         "levelupNumebrs/3.png", "levelupNumebrs/4.png",
+                                         "levelupNumebrs/5.png", "levelupNumebrs/9.png"};
+    // An activity a studio adds after the ten and ends with the popup shows its own number.
+    for (int n = 10; n < sceneCount(); ++n)
+        if (activityRow(activityClass(n)).levelUp)
+            expected.push_back("levelupNumebrs/" + std::to_string(n + 1) + ".png");
+    EXPECT_EQ(numbers, expected);
 }
 
 // Each photo activity leaves with a photo taken, saved to the gallery twice, 2.2 s apart.

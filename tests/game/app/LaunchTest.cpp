@@ -1,3 +1,4 @@
+#include "catalog/SceneOrder.h"
 #include "support/GameHarness.h"
 
 #include "audio/AudioEngine.h"
@@ -28,6 +29,9 @@ TEST(Launch, WritesEveryLaunchValueInOrderThenTheLaunchFlags) {
         "scaleY=false",     "adData=0",        "totalCoins=20",       "currentLevel=0", "soundState=true",
         "effectState=true", "touchState=true", "bannerAllowed=false", "scene_0=true"};
     for (int n = 1; n <= 9; ++n)
+        expected.push_back("scene_" + std::to_string(n) + "=false");
+    // One flag per scene number: an activity a studio adds after the ten has its own.
+    for (int n = 10; n < sceneCount(); ++n)
         expected.push_back("scene_" + std::to_string(n) + "=false");
     for (const char* s : {"useCase=2", "load=5", "show=1", "isAdLoaded=false", "isHandAppear=true"})
         expected.push_back(s);

@@ -1,7 +1,6 @@
 #include "frontend/LevelUp.h"
 
 #include "app/SceneRegistry.h"
-#include "catalog/ActivityTable.h"
 #include "catalog/SceneOrder.h"
 #include "director/Director.h"
 #include "game/activities/ActivityRun.h"
@@ -80,7 +79,7 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
         {9, "next", 9, false},
         {2, "home", -1, true},
         // The popup of the last activity of the table leads on to the hub, as that activity's next button.
-        {kSceneCount, "next", -1, true},
+        {sceneCount(), "next", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " " + c.button);
@@ -114,7 +113,7 @@ TEST(LevelUp, EachButtonLeadsWhereItsNumberSays) {
 }
 
 TEST(LevelUp, RunSceneNumberOutsideTheActivityNumbersDoesNothing) {
-    for (int m : {0, kSceneCount + 1, -1}) {
+    for (int m : {0, sceneCount() + 1, -1}) {
         SCOPED_TRACE(m);
         PopupRun run(2);
         run.harness.trace.clear();

@@ -182,45 +182,103 @@ TEST_F(RendererTest, TintAndOpacityMultiplyTheColourOverWhatIsBelow) {
     }
 }
 
-TEST_F(RendererTest, BatchesRunsOfOneMaterialAndKeepsTheDrawingOrder) {
-    std::string a = test::writeSolidPicture(dir_, "a.png", 40, 40, kRed);
-    std::string b = test::writeSolidPicture(dir_, "b.png", 40, 40, kGreen);
-    auto add = [&](const std::string& file, float x, float z = 0) {
+TEST_F(RendererTest, PicturesShareADrawCallUntilTheUnitsRunOutOrTheStateChangesAndKeepTheDrawingOrder) {
+    int units = rt::Renderer::instance().picturesPerDrawCall();
+    ASSERT_GE(units, 8); // what GLES2 promises
+    // One more picture than a draw call can take, each its own colour.
+    std::vector<std::string> files;
+    std::vector<rt::Color4B> colours;
+    for (int i = 0; i <= units; ++i) {
+        colours.push_back({static_cast<uint8_t>(40 + i * 6), static_cast<uint8_t>(250 - i * 5),
+                           static_cast<uint8_t>(i % 2 ? 200 : 30), 255});
+        files.push_back(
+            test::writeSolidPicture(dir_, "p" + std::to_string(i) + ".png", 20, 20, colours.back()));
+    }
+    std::string wall = test::writeSolidPicture(dir_, "wall.png", 400, 400, kBlue);
+    auto add = [&](const std::string& file, float x, float y, float z = 0) {
         auto s = rt::Sprite::create(file);
-        s->setPosition(x, 300);
+        s->setPosition(x, y);
         s->setGlobalZOrder(z);
         return root()->addChild(std::move(s));
     };
-    // a a b a: three runs, each overlapping the next by 20 points.
-    add(a, 100);
-    add(a, 120);
-    add(b, 140);
-    add(a, 160);
-    drawFrame();
-    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
-    // The sprites cover x 80..120, 100..140, 120..160 and 140..180.
-    EXPECT_TRUE(near(pixel(110, 300), kRed));   // the two merged a's
-    EXPECT_TRUE(near(pixel(130, 300), kGreen)); // b over the second a
-    EXPECT_TRUE(near(pixel(150, 300), kRed));   // the last a over b
-
-    // Global z beats the tree's order: the b drawn first in the tree lands on top, and the a's merge.
+    auto faded = [&](const std::string& file, float x, float y) {
+        rt::Sprite* s = add(file, x, y);
+        s->setOpacity(254);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        int drawCalls;
+        std::vector<std::pair<rt::Vec2, rt::Color4B>> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"two pictures overlapping in turn: one call, each on top of the one before",
+         [&] {
+             add(files[0], 100, 300);
+             add(files[0], 110, 300);
+             add(files[1], 120, 300);
+             add(files[0], 130, 300);
+         },
+         1,
+         {{{105, 300}, colours[0]}, {{115, 300}, colours[1]}, {{125, 300}, colours[0]}}},
+        {"global z beats the tree's order within the call",
+         [&] {
+             add(files[1], 100, 300, 1);
+             add(files[0], 110, 300);
+         },
+         1,
+         {{{105, 300}, colours[1]}, {{115, 300}, colours[0]}}},
+        {"each picture from its own unit, one more picture than units: two calls",
+         [&] {
+             for (int i = 0; i <= units; ++i)
+                 add(files[i], 20.f + 25 * (i % 36), 20.f + 25 * (i / 36));
+         },
+         2,
+         {}},
+        {"another blend mode between two runs: three calls",
+         [&] {
+             add(files[0], 100, 300);
+             add(files[1], 300, 300)->setBlendFunc(rt::BlendFunc::kAdditive);
+             add(files[0], 500, 300);
+         },
+         3,
+         {{{300, 300}, colours[1]}}},
+        {"a small opaque picture among faded ones joins them",
+         [&] {
+             faded(files[0], 100, 300);
+             add(files[1], 110, 300);
+             faded(files[2], 120, 300);
+         },
+         1,
+         {{{105, 300}, colours[1]}}},
+        {"a large opaque picture after faded ones is drawn on its own, unblended",
+         [&] {
+             faded(files[0], 100, 300);
+             add(wall, 480, 320);
+             faded(files[2], 600, 300);
+         },
+         3,
+         {{{500, 300}, kBlue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        c.build();
+        rt::Renderer::instance().drawWholeNextFrame();
+        drawFrame();
+        EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, c.drawCalls);
+        for (auto [at, colour] : c.pixels)
+            EXPECT_TRUE(near(pixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour))
+                << at.x << ", " << at.y;
+    }
+    // Every sprite of the units + 1 shows its own picture.
     root()->removeAllChildren();
-    add(b, 100, 1);
-    add(a, 110);
-    add(a, 300);
+    cases[2].build();
     rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
-    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 2);
-    EXPECT_TRUE(near(pixel(105, 300), kGreen));
-
-    // A different blend mode or program breaks the run.
-    root()->removeAllChildren();
-    add(a, 100);
-    add(a, 300)->setBlendFunc(rt::BlendFunc::kAdditive);
-    add(a, 500);
-    rt::Renderer::instance().drawWholeNextFrame();
-    drawFrame();
-    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 3);
+    for (int i = 0; i <= units; ++i)
+        EXPECT_TRUE(near(pixel(20 + 25 * (i % 36), 20 + 25 * (i / 36)), colours[i])) << "picture " << i;
 }
 
 TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) {
@@ -237,7 +295,7 @@ TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) 
     struct Case {
         const char* name;
         std::function<void()> build;
-        int drawCalls;
+        int vertices;      // drawn: 4 a sprite
         rt::Color4B below; // where the first sprite sits, below the picture (at (100, 100) unless said)
         rt::Color4B above; // at (500, 300), where a red sprite sits above the picture
         rt::Vec2 belowAt{100, 100};
@@ -250,28 +308,28 @@ TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) 
              add(wall, 480, 320);
              add(red, 500, 300);
          },
-         2, kBlue, kRed},
+         8, kBlue, kRed},
         {"a picture at half opacity hides nothing",
          [&] {
              add(red, 100, 100);
              add(wall, 480, 320)->setOpacity(128);
              add(red, 500, 300);
          },
-         3, kHalfRed, kRed},
+         12, kHalfRed, kRed},
         {"a picture with transparent pixels hides nothing",
          [&] {
              add(red, 100, 100);
              add(holed, 480, 320);
              add(red, 500, 300);
          },
-         3, kRed, kRed},
+         12, kRed, kRed},
         {"a picture that leaves a strip of the screen open hides nothing",
          [&] {
              add(red, 100, 10);
              add(wall, 480, 330);
              add(red, 500, 300);
          },
-         3,
+         12,
          kRed,
          kRed,
          {100, 4}},
@@ -281,21 +339,21 @@ TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) 
              add(wall, 480, 320)->setRotation(0.5f);
              add(red, 500, 300);
          },
-         3, kBlue, kRed},
+         12, kBlue, kRed},
         {"the same picture drawn small before it is hidden within its own run",
          [&] {
              add(wall, 100, 100)->setScale(0.05f);
              add(wall, 480, 320);
              add(red, 500, 300);
          },
-         2, kBlue, kRed},
+         8, kBlue, kRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         root()->removeAllChildren();
         c.build();
         drawFrame();
-        EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, c.drawCalls);
+        EXPECT_EQ(rt::Renderer::instance().stats().vertices, c.vertices);
         EXPECT_TRUE(near(pixel(static_cast<int>(c.belowAt.x), static_cast<int>(c.belowAt.y)), c.below));
         EXPECT_TRUE(near(pixel(500, 300), c.above));
     }

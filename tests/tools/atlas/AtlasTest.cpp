@@ -68,8 +68,11 @@ TEST_F(AtlasTest, PicturesOnAPageDrawByNameInOneCallAsFromTheirOwnFiles) {
     EXPECT_EQ(halves->getPictureFile(), "halves.png");
     rt::Renderer::instance().drawWholeNextFrame();
     drawFrame();
-    // The two on the page in one call, the wide one in another.
-    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 2);
+    // The two on the page draw from the page, the wide one from its own file; all three in one call.
+    rt::TextureCache& cache = rt::TextureCache::instance();
+    EXPECT_EQ(cache.get("halves.png")->drawnTexture(), cache.get("sub/green.png")->drawnTexture());
+    EXPECT_NE(cache.get("halves.png")->drawnTexture(), cache.get("wide.png")->drawnTexture());
+    EXPECT_EQ(rt::Renderer::instance().stats().drawCalls, 1);
     EXPECT_TRUE(near(pixel(101, 201), kRed));
     EXPECT_TRUE(near(pixel(118, 201), kGreen));
     EXPECT_TRUE(near(pixel(105, 209), kBlue));

@@ -165,7 +165,7 @@ TEST(CakeMaking, TheNextButtonStaysWhenItsSceneIsUnknown) {
 // The playthrough script CI runs: from the hub's cake board to the popup's next button.
 TEST(CakeMaking, PlaythroughReachesGardenCleaning) {
     StandInActivity poolClean(kPoolClean, &standInScene<kPoolClean>);
-    std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/cake.script");
+    std::ifstream in(testing_support::playthroughsDir() + "/cake.script");
     ASSERT_TRUE(in) << "cake.script not found";
     std::stringstream text;
     text << in.rdbuf();

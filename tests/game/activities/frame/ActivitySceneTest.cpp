@@ -71,12 +71,12 @@ const std::string kRubSound = "sounds/camera.mp3";
 
 class MiniActivity : public ActivityScene {
 public:
-    static inline const ActivityTraits& kTraits = gMiniTraits;
+    static constexpr std::string_view kClassName = "MiniActivity";
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<MiniActivity>(); }
     static std::unique_ptr<MiniActivity> create(rt::PhysicsWorld* world) {
         return createLayerOf<MiniActivity>(world);
     }
-    MiniActivity() : ActivityScene(kTraits) {}
+    MiniActivity() : ActivityScene(gMiniTraits) {}
 
     std::vector<int> steps;      // the counts the rub's step saw
     std::vector<int64_t> rested; // the frames the drag's tool was back at rest after a miss
@@ -311,8 +311,13 @@ TEST(ActivityFrame, TheNextButtonsLeadAlongThePlayOrderAndTheLastBackToTheHub) {
                            "GamePlaySceneSpa",       "GamePlaySceneMakeUp",    "GamePlaySceneDressUp",
                            "GamePlaySceneHouseMake", "GamePlaySceneModeling",  "GamePlaySceneCanDress",
                            "GamePlaySceneSelection"};
-    for (int n = 0; n < 10; ++n)
-        EXPECT_EQ(nextClassOf(kActivityTable[n]), kNext[n]) << "scene number " << n;
+    // An activity a studio adds after the ten comes after room decorating; the last leads to the hub.
+    for (int n = 0; n < sceneCount(); ++n) {
+        const std::string expected = n == sceneCount() - 1 ? "GamePlaySceneSelection"
+                                     : n < 9               ? kNext[n]
+                                                           : std::string(activityClass(n + 1));
+        EXPECT_EQ(nextClassOf(activityRow(activityClass(n))), expected) << "scene number " << n;
+    }
 }
 
 // --- Refusals ---------------------------------------------------------------------------------------------

@@ -85,12 +85,12 @@ inline int gUpStep = 1;
 
 class MiniPhotoActivity : public ActivityScene {
 public:
-    static inline const ActivityTraits& kTraits = gTraits;
+    static constexpr std::string_view kClassName = "MiniPhotoActivity";
     static std::unique_ptr<rt::Scene> createScene() { return createSceneOf<MiniPhotoActivity>(); }
     static std::unique_ptr<MiniPhotoActivity> create(rt::PhysicsWorld* world) {
         return createLayerOf<MiniPhotoActivity>(world);
     }
-    MiniPhotoActivity() : ActivityScene(kTraits) {}
+    MiniPhotoActivity() : ActivityScene(gTraits) {}
 
     rt::Node* node(const std::string& path) const { return rt::SceneFile::node(sceneRoot(), path); }
 

@@ -546,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, InvitationLeaving, testing::ValuesIn(kMoments)
 // The script CI runs: from the hub's invitation board to the popup's next button, with the order of what is
 // seen and heard on the way.
 TEST(InvitationMaking, PlaythroughReachesCakeMaking) {
-    std::ifstream in(std::string(LUMORA_PLAYTHROUGHS) + "/invitation.script");
+    std::ifstream in(testing_support::playthroughsDir() + "/invitation.script");
     ASSERT_TRUE(in) << "invitation.script not found";
     std::stringstream text;
     text << in.rdbuf();

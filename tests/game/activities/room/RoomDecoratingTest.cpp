@@ -1,4 +1,5 @@
 #include "activities/room/GamePlaySceneCanDress.h"
+#include "catalog/SceneOrder.h"
 #include "game/activities/ActivityRun.h"
 #include "scene/SceneFile.h"
 #include "scene/Sprite.h"
@@ -465,16 +466,23 @@ TEST(RoomDecorating, PhotosBeginWithTheFirstPieceAndLeaveTheGridClosed) {
     EXPECT_FALSE(run.node("dressLayer/grid")->isVisible());
 }
 
-TEST(RoomDecorating, HomeAndNextBothLeadToTheHub) {
-    for (const char* button : {"tap 60 550", "tap 140 550"}) {
+// Room decorating is the last of the ten: its next button leads back to the hub (or, in a studio's game
+// with activities after it, to the next one).
+std::string afterRoom() {
+    return sceneCount() > 10 ? std::string(activityClass(10)) : "GamePlaySceneSelection";
+}
+
+TEST(RoomDecorating, HomeLeadsToTheHubAndNextAfterTheLastActivityToo) {
+    for (const auto& [button, target] :
+         {std::pair<std::string, std::string>{"tap 60 550", "GamePlaySceneSelection"},
+          {"tap 140 550", afterRoom()}}) {
         SCOPED_TRACE(button);
         RoomRun run;
         run.script("until anim can0_ready 20"); // the ad break has gone
         run.script(button);
         run.script("wait 1");
-        EXPECT_TRUE(run.sceneBuilt("GamePlaySceneSelection"));
-        EXPECT_EQ(std::string(rt::Director::instance().getRunningScene()->getClassName()),
-                  "GamePlaySceneSelection");
+        EXPECT_TRUE(run.sceneBuilt(target));
+        EXPECT_EQ(std::string(rt::Director::instance().getRunningScene()->getClassName()), target);
     }
 }
 
@@ -498,9 +506,8 @@ TEST(RoomDecorating, ThePlaythroughEndsBackAtTheHubWithOnePhoto) {
     run.playthrough("room.script");
     EXPECT_TRUE(run.sceneBuilt("GamePlaySceneCanDress"));
     EXPECT_EQ(run.harness.trace.of("capture").size(), 1u);
-    EXPECT_EQ(run.harness.trace.of("scene", "name", "GamePlaySceneSelection").size() > 0, true);
-    EXPECT_EQ(std::string(rt::Director::instance().getRunningScene()->getClassName()),
-              "GamePlaySceneSelection");
+    EXPECT_TRUE(run.sceneBuilt(afterRoom()));
+    EXPECT_EQ(std::string(rt::Director::instance().getRunningScene()->getClassName()), afterRoom());
 }
 
 } // namespace
