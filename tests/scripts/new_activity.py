@@ -8,7 +8,8 @@ table and the registry. The same pack without the new hub board fails the checke
     tests/scripts/new_activity.py SOURCE BUILD OPTIONS
 
 SOURCE is the tree, BUILD its build folder (the copy goes to BUILD/new-activity, its build is configured with
-the options in the file OPTIONS, one a line, and finds BUILD's objects in the compiler cache).
+the options in the file OPTIONS, one a line). When BUILD is the tree's build/ folder, as the test command
+has it, the copy's build finds BUILD's objects in the compiler cache; elsewhere it compiles them again.
 """
 import hashlib
 import json
