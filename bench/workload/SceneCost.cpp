@@ -8,7 +8,9 @@
 // times then include the check); a frame that differs makes the exit status 1.
 //
 // Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame, the share
-// of the frame drawn again on average, and with --check-damage the frames compared and those that differed.
+// of the frame drawn again on average, the damaged rectangles a frame, the pixels filled and blended a frame
+// (as shares of the frame; overdraw counts each time), and with --check-damage the frames compared and those
+// that differed.
 #include "Player.h"
 #include "ProcessStats.h"
 #include "director/Director.h"
@@ -58,21 +60,27 @@ int main(int argc, char** argv) {
         player.launch();
         player.frames(settle);
         double cpu0 = bench::cpuSeconds(), wall0 = bench::wallSeconds();
-        double damaged = 0;
+        double damaged = 0, filled = 0, blended = 0, rects = 0;
         int whole = 0;
         for (int f = 0; f < frames; ++f) {
             player.frames(1);
-            damaged += static_cast<double>(rt::Renderer::instance().stats().damagedPixels);
-            whole += rt::Renderer::instance().stats().wholeFrame;
+            const rt::Renderer::Stats& stats = rt::Renderer::instance().stats();
+            damaged += static_cast<double>(stats.damagedPixels);
+            filled += static_cast<double>(stats.filledPixels);
+            blended += static_cast<double>(stats.blendedPixels);
+            rects += static_cast<double>(rt::Renderer::instance().damage().rects().size());
+            whole += stats.wholeFrame;
         }
         double cpu = bench::cpuSeconds() - cpu0, wall = bench::wallSeconds() - wall0;
         rt::Size frame = rt::Director::instance().getFrameSize();
         const rt::Renderer::DamageCheck& check = rt::Renderer::instance().damageCheck();
         std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d "
-                    "damaged_share=%.3f whole_frames=%d",
+                    "damaged_share=%.3f rects=%.1f filled_share=%.3f blended_share=%.3f whole_frames=%d",
                     scene.c_str(), frames, cpu * 1000 / frames, wall * 1000 / frames,
                     rt::Renderer::instance().stats().drawCalls,
-                    damaged / frames / (frame.width * frame.height), whole);
+                    damaged / frames / (frame.width * frame.height), rects / frames,
+                    filled / frames / (frame.width * frame.height),
+                    blended / frames / (frame.width * frame.height), whole);
         if (checkDamage) {
             std::printf(" damage_checked=%lld damage_differing=%lld", static_cast<long long>(check.checked),
                         static_cast<long long>(check.differing));
