@@ -26,6 +26,10 @@ constexpr const Manifest* kManifests[] = {
 };
 } // namespace
 
+FrameButtonPictures frameButtonPictures() {
+    return {frameAssets::kHome, frameAssets::kNext, frameAssets::kCapture, kitAssets::kSoundOn};
+}
+
 std::span<const Manifest* const> allManifests() {
     // The activities' manifests come with their registry entries.
     static const std::vector<const Manifest*> all = [] {

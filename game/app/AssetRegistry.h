@@ -10,4 +10,11 @@ namespace assets {
 
 std::span<const Manifest* const> allManifests();
 
+// The pictures of the buttons every activity shows where its row puts them (the frame's, and the sound
+// button); the checker measures them as touch targets.
+struct FrameButtonPictures {
+    std::string_view home, next, capture, sound;
+};
+FrameButtonPictures frameButtonPictures();
+
 } // namespace assets

@@ -106,15 +106,40 @@ struct Replacement {
     std::string_view replacing;
 };
 
+// A picture the code places as a touch target among a scene file's nodes: in the space of the node at
+// `parent` (a path; "" for the file's root), centred at `at` (a grid's thumbnail, a button of the code's).
+struct PlacedPicture {
+    std::string_view parent;
+    std::string_view picture;
+    float x = 0, y = 0;
+};
+
+// Touch targets of one scene file, node paths and placed pictures: those that take a child's touches at the
+// same time (a popup's buttons, a grid's categories, arrows and cells), or, not `together`, the targets of
+// stages that open one at a time. The asset checker wants each at least 44 points across its smaller side
+// and, together, 8 points clear of each other, measured as the file lays them out at its first frame (a
+// group that moves in together keeps its own spacing); `grownIn`: at their full size, for nodes that grow
+// from nothing before they are touched. With `frameOf`, the scene file of an activity, they stand there as
+// the file lays them out and keep clear of that activity frame's buttons too (home, next, capture, sound,
+// where its row puts them).
+struct TouchGroup {
+    std::span<const std::string_view> nodes = {};
+    std::span<const PlacedPicture> pictures = {};
+    bool together = true;
+    std::string_view frameOf = {};
+    bool grownIn = false;
+};
+
 // What the code needs from one scene file: node paths inside it (as rt::SceneFile::find resolves them)
-// and the names of timeline animations it plays, single or numbered ("ready_" 0..11 ""); and which of
-// them may replace another mid-way.
+// and the names of timeline animations it plays, single or numbered ("ready_" 0..11 ""); which of them may
+// replace another mid-way; and where the child touches.
 struct SceneFileNeeds {
     std::string_view file;
     std::span<const std::string_view> nodes = {};
     std::span<const std::string_view> animations = {};
     std::span<const NumberedFiles> animationFamilies = {};
     std::span<const Replacement> replacements = {};
+    std::span<const TouchGroup> touches = {};
 };
 
 template <class Fn> void forEachAnimation(const SceneFileNeeds& s, Fn&& fn) {

@@ -56,7 +56,7 @@ bool GamePlaySceneSelection::init() {
 
     auto handler = [this](rt::MenuItem* sender) { eventHandler(sender); };
     auto home = rt::MenuItemImage::create(a::kHome, a::kHome, handler);
-    home->setPosition(80, 550);
+    home->setPosition(a::kHomeButton.x, a::kHomeButton.y);
     home->setName("home");
     homeButton_ = home.get();
     auto next = rt::MenuItemImage::create(a::kNext, a::kNext, handler);
@@ -64,7 +64,7 @@ bool GamePlaySceneSelection::init() {
     next->setVisible(false);
     nextButton_ = next.get();
 
-    addSoundButton(880, 60, this);
+    addSoundButton(a::kSoundButton.x, a::kSoundButton.y, this);
 
     auto menu = rt::Menu::createWithItems(std::move(home), std::move(next));
     menu->setPosition(0, 0);

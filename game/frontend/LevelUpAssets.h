@@ -43,7 +43,10 @@ inline constexpr std::string_view kNodes[] = {kBoard,   kHome,     kNext,     kR
 inline constexpr std::string_view kAnimations[] = {kEnter, kStarAnimations[0], kStarAnimations[1]};
 inline constexpr std::string_view kFiles[] = {kCongratulation, kClick};
 inline constexpr assets::NumberedFiles kFamilies[] = {kNumbers};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations}};
+// Where the child touches: the popup's three buttons, all at once.
+inline constexpr std::string_view kTouchNodes[] = {kHome, kRefresh, kNext};
+inline constexpr assets::TouchGroup kTouches[] = {{.nodes = kTouchNodes}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, {}, kTouches}};
 inline constexpr assets::Manifest kManifest{"level-up popup", kFiles, kFamilies, kScenes};
 
 } // namespace levelUpAssets

@@ -160,7 +160,7 @@ void MainMenu::onEnter() {
         for (int i = 0; i < kGirlCount; ++i)
             girlTimelines_[i]->startOn(girls_[i]);
 
-        addSoundButton(880, 60, this);
+        addSoundButton(a::kSoundButton.x, a::kSoundButton.y, this);
 
         titleTimeline_->startOn(title_);
         moreFunTimeline_->startOn(moreFun_);

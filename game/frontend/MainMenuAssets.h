@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/AssetManifest.h"
+#include "base/KitAssets.h"
 
 namespace mainMenuAssets {
 
@@ -70,8 +71,13 @@ inline constexpr std::string_view kGirl3Animations[] = {kDhool};
 
 inline constexpr std::string_view kFiles[] = {kStars,   kHearts,     kBlackBand, kMusic,
                                               kWelcome, kTitleSound, kClick};
+// Where the child touches: the title, play and more games, with the code's sound button, all at once.
+inline constexpr assets::PlacedPicture kSoundButton{"", kitAssets::kSoundOn, 880, 60};
+inline constexpr std::string_view kTouchNodes[] = {kTitle, kPlay, kMoreFun};
+inline constexpr assets::PlacedPicture kButtonsOver[] = {kSoundButton};
+inline constexpr assets::TouchGroup kTouches[] = {{.nodes = kTouchNodes, .pictures = kButtonsOver}};
 inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kRootNodes, kRootAnimations},
+    {kFile, kRootNodes, kRootAnimations, {}, {}, kTouches},
     {kTitleFile, {}, kTitleAnimations},
     {kMoreFunFile, {}, kMoreFunAnimations},
     {kBallFile, {}, kMoveAnimations},

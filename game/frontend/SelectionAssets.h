@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/AssetManifest.h"
+#include "base/KitAssets.h"
 #include "catalog/ActivityTable.h"
 
 #include <array>
@@ -60,9 +61,15 @@ inline constexpr std::string_view kJumpAnimations[] = {kJump};
 inline constexpr std::string_view kNumberAnimations[] = {kNumberMove};
 
 inline constexpr std::string_view kFiles[] = {kHome, kNext, kBlackBand, kClick};
+// The code's buttons over the scene file: home, and the sound button (its next button never shows).
+inline constexpr assets::PlacedPicture kHomeButton{"", kHome, 80, 550};
+inline constexpr assets::PlacedPicture kSoundButton{"", kitAssets::kSoundOn, 880, 60};
+// Where the child touches: the ten boards with the code's buttons, all at once.
+inline constexpr assets::PlacedPicture kButtonsOver[] = {kHomeButton, kSoundButton};
+inline constexpr assets::TouchGroup kTouches[] = {{.nodes = kButtons, .pictures = kButtonsOver}};
 inline constexpr auto kScenes = [] {
     std::array<assets::SceneFileNeeds, 6 + kSceneCount> out = {{
-        {kFile, kNodes, kAnimations},
+        {kFile, kNodes, kAnimations, {}, {}, kTouches},
         {kPigeonGroupFiles[0], kFlockNodes, kIdleAnimations},
         {kPigeonGroupFiles[1], kFlockNodes, kIdleAnimations},
         {kPigeonFile, {}, kFlyAnimations},

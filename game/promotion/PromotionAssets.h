@@ -20,8 +20,14 @@ inline constexpr std::string_view kOut = "exitOut";
 inline constexpr std::string_view kDefaultNodes[] = {kText, kQuestion, kYes, kNo};
 inline constexpr std::string_view kPromotionNodes[] = {kText, kYes, kNo, kRateUs, kIcons[0], kIcons[1]};
 inline constexpr std::string_view kAnimations[] = {kIn, kOut};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kDefaultFile, kDefaultNodes, kAnimations},
-                                                     {kPromotionFile, kPromotionNodes, kAnimations}};
+// Where the child touches: each dialog's buttons, all at once.
+inline constexpr std::string_view kDefaultButtons[] = {kYes, kNo};
+inline constexpr std::string_view kPromotionButtons[] = {kYes, kNo, kRateUs, kIcons[0], kIcons[1]};
+inline constexpr assets::TouchGroup kDefaultTouches[] = {{.nodes = kDefaultButtons}};
+inline constexpr assets::TouchGroup kPromotionTouches[] = {{.nodes = kPromotionButtons}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {
+    {kDefaultFile, kDefaultNodes, kAnimations, {}, {}, kDefaultTouches},
+    {kPromotionFile, kPromotionNodes, kAnimations, {}, {}, kPromotionTouches}};
 inline constexpr assets::Manifest kManifest{"exit dialog", {}, {}, kScenes};
 
 } // namespace exitMenuAssets
@@ -47,7 +53,14 @@ inline constexpr std::string_view kNodes[] = {kAd,    kAdCross,    kNewImg,    k
                                               kModal, kModalCross, kModalLink, kModalOk};
 inline constexpr std::string_view kAnimations[] = {kAdIncoming, kAdOutGoing, kPolicyInComing,
                                                    kPolicyOutGoing};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations}};
+// Where the child touches: the promotion picture; the new apps and the privacy button on the main menu,
+// together; the privacy notice's close, OK and link, together.
+inline constexpr std::string_view kPictureTargets[] = {kAd};
+inline constexpr std::string_view kMenuTargets[] = {kNewImg, kPrivacyBtn};
+inline constexpr std::string_view kNoticeTargets[] = {kModalCross, kModalOk, kModalLink};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kPictureTargets}, {.nodes = kMenuTargets}, {.nodes = kNoticeTargets}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, {}, kTouches}};
 inline constexpr assets::Manifest kManifest{"promotion panel", {}, {}, kScenes};
 
 } // namespace mainAdAssets

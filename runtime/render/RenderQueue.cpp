@@ -1,6 +1,7 @@
 #include "render/RenderQueue.h"
 
 #include "render/GL.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 
@@ -72,7 +73,7 @@ void RenderQueue::addBarrier(std::function<void()> func) {
 }
 
 void RenderQueue::setColorMask(bool red, bool green, bool blue, bool alpha) {
-    addBarrier([=] { glColorMask(red, green, blue, alpha); });
+    addBarrier([=] { Renderer::instance().setColorMask(red, green, blue, alpha); });
 }
 
 const std::vector<RenderQueue::Command>& RenderQueue::sorted() {

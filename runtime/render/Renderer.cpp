@@ -142,6 +142,7 @@ bool Renderer::attach(std::unique_ptr<RenderContext> context) {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    setColorMask(true, true, true, true);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
     log("renderer: %s, %s, %d pictures a draw call", context_->describe(),
@@ -427,12 +428,16 @@ void Renderer::compareWithWholeRedraw(RenderQueue& queue) {
 
 void Renderer::clear(Color4B colour) {
     drawingOutsideFrame();
-    GLboolean mask[4];
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bool masked = !(colorMask_[0] && colorMask_[1] && colorMask_[2] && colorMask_[3]);
+    if (masked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, colour.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (masked) glColorMask(colorMask_[0], colorMask_[1], colorMask_[2], colorMask_[3]);
+}
+
+void Renderer::setColorMask(bool red, bool green, bool blue, bool alpha) {
+    colorMask_[0] = red, colorMask_[1] = green, colorMask_[2] = blue, colorMask_[3] = alpha;
+    glColorMask(red, green, blue, alpha);
 }
 
 void Renderer::presentToWindow() {

@@ -119,6 +119,9 @@ public:
     void popTarget();
     // Clears the whole current target to `colour`, whatever colour mask is set.
     void clear(Color4B colour);
+    // Which channels drawing writes (all of them until told otherwise). The renderer keeps the mask
+    // itself: asking GL for it is a round trip to the driver (in the browser, to another process).
+    void setColorMask(bool red, bool green, bool blue, bool alpha);
 
 private:
     Renderer() = default;
@@ -155,6 +158,7 @@ private:
     bool backValid_ = false;  // so does the window's back buffer (a window that keeps it)
     bool shown_ = false;      // and the window shows it
     bool inFrame_ = false;
+    bool colorMask_[4] = {true, true, true, true};
     bool checkDamage_ = false;
     DamageCheck damageCheck_;
     uint64_t lastShown_ = 0;    // the serial of the scene the last frame showed

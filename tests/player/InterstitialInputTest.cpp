@@ -4,6 +4,7 @@
 #include "support/GameHarness.h"
 
 #include "SimulatedHost.h"
+#include "promotion/Promotion.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,28 +25,24 @@ PlayerConfig activity(const std::string& scene) {
     return c;
 }
 
-// The trace of a run from 3 s after the scene was ready, when `during` is played (the ad on the screen),
-// to 5.5 s.
+// The whole trace of a run: `during` played 3 s after the scene was ready (the ad on the screen), then the
+// run goes on to 5.5 s.
 std::vector<std::string> traceOf(const std::string& scene, const std::string& during) {
     // Each run draws the same random numbers, as a new process does (the game never seeds the generator).
     unsigned short unseeded[3] = {0x330E, 0xABCD, 0x1234};
     seed48(unseeded);
     GameHarness game(activity(scene));
+    // No promotion server: its answers would land on whichever frame the machine gives them.
+    Promotion::instance()->setServerBase("");
     game.launch();
     EXPECT_EQ(game.script("wait 3"), "");
     EXPECT_TRUE(game.player->host().interstitialShowing());
     EXPECT_EQ(game.script(during), "");
     game.player->frames(static_cast<int64_t>(166 - rt::Director::instance().getFrameCount()));
-    // From the input on, without the promotion requests (their failures come when the loaded machine
-    // answers them) and what they write and log, nor the sounds' ids, which count on from the process's
-    // earlier runs. The touch gate's writes stay.
+    // The sounds' ids left out: they count on from the process's earlier runs.
     std::vector<std::string> out;
-    for (const rt::TraceEvent& e : game.trace.events) {
-        const bool promotion = e.ev == "http" || e.ev == "download" || e.ev == "log" ||
-                               (e.ev == "setting" && e.text("key") != "touchState");
-        if (e.frame >= 90 && !promotion)
-            out.push_back(std::regex_replace(e.toJson(), std::regex(R"("id":\d+)"), R"("id":_)"));
-    }
+    for (const rt::TraceEvent& e : game.trace.events)
+        out.push_back(std::regex_replace(e.toJson(), std::regex(R"("id":\d+)"), R"("id":_)"));
     return out;
 }
 

@@ -1,5 +1,6 @@
 // What the browser tests share: the built page served on 127.0.0.1 by a server the test starts, Debian's
-// headless Chromium driven by puppeteer-core, and the native player of the desktop build as the reference.
+// headless Chromium driven by puppeteer-core (chromium.mjs), and the native player of the desktop build as
+// the reference.
 //   LUMORA_WEB_PAGE: the built page, default build-web/web; LUMORA_PLAYER: the native player, default
 //   build/lumora; LUMORA_NODE_MODULES: where puppeteer-core is installed.
 import { before, after } from 'node:test';
@@ -9,13 +10,11 @@ import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
+import { launchChromium } from './chromium.mjs';
 
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const page = resolve(process.env.LUMORA_WEB_PAGE || join(root, 'build-web/web'));
 export const player = resolve(process.env.LUMORA_PLAYER || join(root, 'build/lumora'));
-const require = createRequire(process.env.LUMORA_NODE_MODULES ? join(process.env.LUMORA_NODE_MODULES, 'x.js') : import.meta.url);
-const puppeteer = require('puppeteer-core');
 
 const { servePage } = await import(join(root, 'player/web/serve.mjs'));
 
@@ -34,11 +33,7 @@ export function useBrowser(options = {}) {
     await new Promise((ok) => web.server.listen(0, '127.0.0.1', ok));
     web.base = `http://127.0.0.1:${web.server.address().port}/`;
     profile = mkdtempSync(join(tmpdir(), 'lumora-chromium-'));
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--use-gl=angle', '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    web.browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, ignoreDefaultArgs: ['--enable-automation'] });
+    web.browser = await launchChromium(profile);
   });
   after(async () => {
     await web.browser?.close();

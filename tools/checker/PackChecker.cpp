@@ -1,5 +1,7 @@
 #include "PackChecker.h"
 
+#include "TouchTargets.h"
+
 #include "app/ActivityRegistry.h"
 #include "app/AppDelegate.h"
 #include "app/AssetRegistry.h"
@@ -223,6 +225,11 @@ void checkAll(Checker& checker, const std::string& dir) {
 PackReport checkPack(const std::string& dir) {
     Checker checker;
     checkAll(checker, dir);
+    const TouchReport touch =
+        checkTouchTargets(assets::allManifests(), kActivityTable, assets::frameButtonPictures());
+    checker.report.touchTargets = touch.targets;
+    for (const std::string& line : touch.warnings)
+        checker.report.warnings.push_back("touch target: " + line);
     return checker.report;
 }
 

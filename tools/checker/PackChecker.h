@@ -10,9 +10,10 @@
 
 struct PackReport {
     std::vector<std::string> missing; // one line per missing item, saying what, where and who needs it
-    // Content that is there but plays wrong: an animation cut short leaves a node half-moved.
+    // Content that is there but plays wrong: an animation cut short leaves a node half-moved, a touch target
+    // is too small or too near another for a child's finger (TouchTargets.h).
     std::vector<std::string> warnings;
-    int files = 0, nodes = 0, animations = 0; // how many were checked
+    int files = 0, nodes = 0, animations = 0, touchTargets = 0; // how many were checked
 };
 
 // One part of a pack, to be fetched on its own: its name, the parts it needs besides itself, and its files

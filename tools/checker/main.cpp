@@ -2,7 +2,7 @@
 //   Lists every file, node and animation that the game's code addresses but the pack in DIR lacks, and
 //   exits with 1 when anything is missing (0 when the pack is complete, 2 on a usage error). A picture that
 //   does not decode counts as missing; animations that leave a node half-moved when the code cuts them are
-//   warnings.
+//   warnings, and so are touch targets a child's finger does not hit surely (see TouchTargets.h).
 // lumora-assets atlas DIR
 //   Puts the small pictures of the pack in DIR onto atlas pages and writes their index (see
 //   tools/atlas/AtlasPacker.h); exits with 1 when it cannot.
@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
     for (const auto& line : report.warnings)
         std::printf("warning: %s\n", line.c_str());
-    std::printf("%s: %d files, %d nodes, %d animations checked; %zu missing, %zu warnings\n", dir.c_str(),
-                report.files, report.nodes, report.animations, report.missing.size(), report.warnings.size());
+    std::printf(
+        "%s: %d files, %d nodes, %d animations, %d touch targets checked; %zu missing, %zu warnings\n",
+        dir.c_str(), report.files, report.nodes, report.animations, report.touchTargets,
+        report.missing.size(), report.warnings.size());
     return report.missing.empty() ? 0 : 1;
 }

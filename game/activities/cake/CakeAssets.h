@@ -71,10 +71,17 @@ inline constexpr assets::NumberedFiles kAnimationFamilies[] = {kReady, kReadyAga
 inline constexpr std::string_view kGirlAnimations[] = {kBack};
 inline constexpr std::string_view kEggAnimations[] = {kBreak, kTake};
 inline constexpr std::string_view kClockAnimations[] = {kTime};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kAnimationFamilies},
-                                                     {kGirlFile, {}, kGirlAnimations},
-                                                     {kEggFile, {}, kEggAnimations},
-                                                     {kClockFile, {}, kClockAnimations}};
+// Where the child touches: each stage's target, one open at a time, beside the frame's buttons.
+inline constexpr std::string_view kStageTargets[] = {
+    kContainers[0], kContainers[1],  kContainers[2],  kContainers[3], kEggs[0], kEggs[1],
+    kSpoon,         kOvenButtons[0], kOvenButtons[1], kCone,          kKnife,   kTopping};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kStageTargets, .together = false, .frameOf = kFile}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {
+    {kFile, kNodes, kAnimations, kAnimationFamilies, {}, kTouches},
+    {kGirlFile, {}, kGirlAnimations},
+    {kEggFile, {}, kEggAnimations},
+    {kClockFile, {}, kClockAnimations}};
 inline constexpr std::string_view kFiles[] = {
     kStart,        kAddFlour,   kAddSugar,   kPour,     kEggCrack,  kWhenEggCrack, kToBasket,
     kMixWithSpoon, kMixBySpoon, kOvenButton, kOvenDoor, kOvenSound, kWhileCutting, kCakeDone};

@@ -39,8 +39,19 @@ inline constexpr std::string_view kChoice = "button_0.mp3";
 // --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kGirlNodes[] = {kDressTop, kDressBottom, kRightShoe,
                                                   kLeftShoe, kNecklace,    kCap};
+// The grid's cells, in its space, top to bottom.
+inline constexpr float kCellX = 90;
+inline constexpr float kCellY[] = {376, 239, 103};
+// Where the child touches: the category buttons, the grid's arrows and a page of thumbnails, all at once.
+inline constexpr assets::PlacedPicture kPage[] = {
+    {itemGridActivityAssets::kGrid, "dressup/item_0/small/0.png", kCellX, kCellY[0]},
+    {itemGridActivityAssets::kGrid, "dressup/item_0/small/1.png", kCellX, kCellY[1]},
+    {itemGridActivityAssets::kGrid, "dressup/item_0/small/2.png", kCellX, kCellY[2]}};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = itemGridActivityAssets::kTouchNodes, .pictures = kPage, .frameOf = kFile}};
 inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, itemGridActivityAssets::kNodes, itemGridActivityAssets::kAnimations}, {kGirlFile, kGirlNodes}};
+    {kFile, itemGridActivityAssets::kNodes, itemGridActivityAssets::kAnimations, {}, {}, kTouches},
+    {kGirlFile, kGirlNodes}};
 inline constexpr std::string_view kFiles[] = {kStart, kChoice};
 inline constexpr assets::NumberedFiles kFamilies[] = {kThumbnails[0], kThumbnails[1], kThumbnails[2],
                                                       kThumbnails[3], kTops,          kSkirts,

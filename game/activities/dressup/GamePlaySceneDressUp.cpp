@@ -6,13 +6,14 @@
 namespace a = dressUpAssets;
 
 GamePlaySceneDressUp::GamePlaySceneDressUp()
-    : ItemGridActivity(activityRow(kClassName),
-                       {.folderPrefix = a::kFolders,
-                        .cells = {{{90, 376}, {90, 239}, {90, 103}}},
-                        .startVoice = a::kStart,
-                        .choiceSound = a::kChoice,
-                        .pulseCategory = true,
-                        .categoryWords = {"dresses", "shoes", "necklaces", "caps"}}) {}
+    : ItemGridActivity(
+          activityRow(kClassName),
+          {.folderPrefix = a::kFolders,
+           .cells = {{{a::kCellX, a::kCellY[0]}, {a::kCellX, a::kCellY[1]}, {a::kCellX, a::kCellY[2]}}},
+           .startVoice = a::kStart,
+           .choiceSound = a::kChoice,
+           .pulseCategory = true,
+           .categoryWords = {"dresses", "shoes", "necklaces", "caps"}}) {}
 
 void GamePlaySceneDressUp::lookUpParts() {
     top_ = part(a::kDressTop);

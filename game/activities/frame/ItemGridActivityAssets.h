@@ -13,6 +13,9 @@ inline constexpr std::string_view kUp = "grid/up";
 inline constexpr std::string_view kDown = "grid/down";
 inline constexpr std::string_view kNodes[] = {
     kCategoryButtons[0], kCategoryButtons[1], kCategoryButtons[2], kCategoryButtons[3], kGrid, kUp, kDown};
+// Those the child touches (with the thumbnails the code places in the grid).
+inline constexpr std::string_view kTouchNodes[] = {
+    kCategoryButtons[0], kCategoryButtons[1], kCategoryButtons[2], kCategoryButtons[3], kUp, kDown};
 // The girl's entrance on the scene timeline.
 inline constexpr std::string_view kPresentation = "presentation";
 inline constexpr std::string_view kAnimations[] = {kPresentation};

@@ -118,12 +118,22 @@ inline constexpr std::string_view kGirlAnimations[] = {kBansari};
 inline constexpr std::string_view kBallAnimations[] = {kBallMove};
 inline constexpr std::string_view kHerdAnimations[] = {kBreathing, kRelax};
 inline constexpr std::string_view kTreeAnimations[] = {kTreeMove};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kAnimationFamilies},
-                                                     {kGirlFile, {}, kGirlAnimations},
-                                                     {kBallFile, {}, kBallAnimations},
-                                                     {kDeerFile, {}, kHerdAnimations},
-                                                     {kSheepFile, {}, kHerdAnimations},
-                                                     {kTreeFile, {}, kTreeAnimations}};
+// Where the child touches: each stage's target, one open at a time; the two foods at the side come into view
+// before they are touched.
+inline constexpr std::string_view kStageTargets[] = {
+    kButtons[0], kButtons[1], kButtons[2], kButtons[3], kButtons[4], kButtons[5], kButtons[6],
+    kFoodGreen,  kFoodGold,   kHuts[0],    kHuts[1],    kHuts[2],    kHuts[4]};
+inline constexpr std::string_view kComingTargets[] = {kFood2, kFood1};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kStageTargets, .together = false, .frameOf = kFile},
+    {.nodes = kComingTargets, .together = false}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {
+    {kFile, kNodes, kAnimations, kAnimationFamilies, {}, kTouches},
+    {kGirlFile, {}, kGirlAnimations},
+    {kBallFile, {}, kBallAnimations},
+    {kDeerFile, {}, kHerdAnimations},
+    {kSheepFile, {}, kHerdAnimations},
+    {kTreeFile, {}, kTreeAnimations}};
 inline constexpr std::string_view kFiles[] = {
     kNetButton,    kNetHeld,     kBrushButton, kBrushHeld,         kApply,
     kStart,        kWhenNetUse,  kNetUse,      kDirtyWaterRemove,  kWaterSinking,

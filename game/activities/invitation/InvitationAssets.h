@@ -120,13 +120,23 @@ inline constexpr std::string_view kMailAnimations[] = {kPhoneHand, kFlash, kMail
 // The next pencil's hint starts "basket_ani" 0.5 s into "hand"; a tap on the sliding book starts
 // "bookLock_in" before "book_in" ends.
 inline constexpr assets::Replacement kReplacements[] = {{kHand, kBasketAni}, {kBookIn, kBookLockIn}};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, kReplacements},
-                                                     {kGirlFile, {}, kGirlAnimations},
-                                                     {kPictureFile, {}, kPictureAnimations},
-                                                     {kBookFile, {}, kBookAnimations},
-                                                     {kLockFile, {}, kLockAnimations},
-                                                     {kFillFile, {}, kFillAnimations},
-                                                     {kMailFile, {}, kMailAnimations}};
+// Where the child touches, one stage at a time: the pencils and the drawn items where they stand, and the
+// book, its key, its stickers and pen, the phone and the mail, which come into view before they are touched.
+inline constexpr std::string_view kStandingTargets[] = {kPens[0],  kPens[1],  kPens[2],  kItems[0], kItems[1],
+                                                        kItems[2], kItems[3], kItems[4], kItems[5]};
+inline constexpr std::string_view kComingTargets[] = {
+    kBook, kKey, kDecorations[0], kDecorations[1], kDecorations[2], kDecorations[3], kPhone, kMail};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kStandingTargets, .together = false, .frameOf = kFile},
+    {.nodes = kComingTargets, .together = false}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {
+    {kFile, kNodes, kAnimations, {}, kReplacements, kTouches},
+    {kGirlFile, {}, kGirlAnimations},
+    {kPictureFile, {}, kPictureAnimations},
+    {kBookFile, {}, kBookAnimations},
+    {kLockFile, {}, kLockAnimations},
+    {kFillFile, {}, kFillAnimations},
+    {kMailFile, {}, kMailAnimations}};
 inline constexpr std::string_view kFiles[] = {kClick,         kStart,       kRub,   kFirstItemDone,
                                               kThirdItemDone, kApply,       kDrag,  kKeyLock,
                                               kBookOpens,     kWritingDone, kCamera};

@@ -6,13 +6,14 @@
 namespace a = makeUpAssets;
 
 GamePlaySceneMakeUp::GamePlaySceneMakeUp()
-    : ItemGridActivity(activityRow(kClassName),
-                       {.folderPrefix = a::kFolders,
-                        .cells = {{{89, 376}, {89, 239}, {89, 103}}},
-                        .startVoice = a::kStart,
-                        .introSound = a::kLetsStart,
-                        .choiceSound = activityRow(kClassName).click,
-                        .categoryWords = {"eye lens", "lips", "eyelashes", "blush"}}) {}
+    : ItemGridActivity(
+          activityRow(kClassName),
+          {.folderPrefix = a::kFolders,
+           .cells = {{{a::kCellX, a::kCellY[0]}, {a::kCellX, a::kCellY[1]}, {a::kCellX, a::kCellY[2]}}},
+           .startVoice = a::kStart,
+           .introSound = a::kLetsStart,
+           .choiceSound = activityRow(kClassName).click,
+           .categoryWords = {"eye lens", "lips", "eyelashes", "blush"}}) {}
 
 void GamePlaySceneMakeUp::lookUpParts() {
     for (int c = 0; c < kCategories; ++c)

@@ -25,14 +25,26 @@ inline constexpr assets::NumberedFiles kItems[] = {{"makeup/item_0/", 0, 5, ".pn
                                                    {"makeup/item_2/", 0, 5, ".png"},
                                                    {"makeup/item_3/", 0, 5, ".png"}};
 
+// --- The grid's cells, in its space, top to bottom ------------------------------------------------------
+inline constexpr float kCellX = 89;
+inline constexpr float kCellY[] = {376, 239, 103};
+
 // --- Sounds -----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kStart = "sounds/TKLN/makeup/speaking/start.mp3";
 inline constexpr std::string_view kLetsStart = "dressup/s-start.mp3";
 
 // --- Manifest ----------------------------------------------------------------------------------------------
 inline constexpr std::string_view kGirlNodes[] = {kParts[1], kParts[2], kParts[3]};
+// Where the child touches: the category buttons, the grid's arrows and a page of thumbnails, all at once.
+inline constexpr assets::PlacedPicture kPage[] = {
+    {itemGridActivityAssets::kGrid, "makeup/item_0/small/0.png", kCellX, kCellY[0]},
+    {itemGridActivityAssets::kGrid, "makeup/item_0/small/1.png", kCellX, kCellY[1]},
+    {itemGridActivityAssets::kGrid, "makeup/item_0/small/2.png", kCellX, kCellY[2]}};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = itemGridActivityAssets::kTouchNodes, .pictures = kPage, .frameOf = kFile}};
 inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, itemGridActivityAssets::kNodes, itemGridActivityAssets::kAnimations}, {kGirlFile, kGirlNodes}};
+    {kFile, itemGridActivityAssets::kNodes, itemGridActivityAssets::kAnimations, {}, {}, kTouches},
+    {kGirlFile, kGirlNodes}};
 inline constexpr std::string_view kFiles[] = {kStart, kLetsStart};
 inline constexpr assets::NumberedFiles kFamilies[] = {kThumbnails[0], kThumbnails[1], kThumbnails[2],
                                                       kThumbnails[3], kItems[0],      kItems[1],

@@ -80,9 +80,17 @@ inline constexpr std::string_view kAnimations[] = {
 inline constexpr assets::NumberedFiles kAnimationFamilies[] = {kCropHint, kCropWorking, kCropHit};
 inline constexpr std::string_view kGirlAnimations[] = {kWater, kBreathing};
 inline constexpr std::string_view kWavesAnimations[] = {kWavesMove};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, kAnimationFamilies},
-                                                     {kGirlFile, {}, kGirlAnimations},
-                                                     {kWavesFile, {}, kWavesAnimations}};
+// Where the child touches: the tools, one open at a time, and the crops, which grow in before they are
+// dragged.
+inline constexpr std::string_view kCropTargets[] = {kBadCrops[0], kBadCrops[1], kCrops[0], kCrops[1],
+                                                    kCrops[2],    kCrops[3],    kCrops[4]};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kButtons, .together = false, .frameOf = kFile},
+    {.nodes = kCropTargets, .together = false, .frameOf = kFile, .grownIn = true}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {
+    {kFile, kNodes, kAnimations, kAnimationFamilies, {}, kTouches},
+    {kGirlFile, {}, kGirlAnimations},
+    {kWavesFile, {}, kWavesAnimations}};
 inline constexpr std::string_view kFiles[] = {kApply,       kStart,          kDig,       kWhenSeedsAdd,
                                               kSeedPouring, kWaterThePlants, kShowCrops, kAllGrown,
                                               kCropNotOk,   kScissor,        kRainStart, kRaining};

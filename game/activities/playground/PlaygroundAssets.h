@@ -92,10 +92,23 @@ inline constexpr std::string_view kGirlAnimations[] = {kBansari};
 inline constexpr std::string_view kSecondGirlAnimations[] = {kBreathing, kRingMove};
 inline constexpr std::string_view kDuckAnimations[] = {kDuckIdle, kEating};
 inline constexpr std::string_view kHenAnimations[] = {kHenIdle, kEating};
+// Where the child touches, one stage at a time: the repairs' targets and the ride where they stand; the
+// sponge, which comes down before it is touched, and the feeding corner's bag.
+inline constexpr std::string_view kStandingTargets[] = {kDoor,  kNutButton, kShowerButton,
+                                                        kBrush, kPlantTool, kPlayButton};
+inline constexpr std::string_view kComingTargets[] = {kSponge};
+inline constexpr std::string_view kFeedingTargets[] = {kBag};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kStandingTargets, .together = false, .frameOf = kFile},
+    {.nodes = kComingTargets, .together = false}};
+inline constexpr assets::TouchGroup kFeedingTouches[] = {{.nodes = kFeedingTargets, .together = false}};
 inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kNodes, kAnimations},     {kFeedingFile, kFeedingNodes, kFeedingAnimations},
-    {kGirlFile, {}, kGirlAnimations}, {kSecondGirlFile, {}, kSecondGirlAnimations},
-    {kDuckFile, {}, kDuckAnimations}, {kHenFile, {}, kHenAnimations}};
+    {kFile, kNodes, kAnimations, {}, {}, kTouches},
+    {kFeedingFile, kFeedingNodes, kFeedingAnimations, {}, {}, kFeedingTouches},
+    {kGirlFile, {}, kGirlAnimations},
+    {kSecondGirlFile, {}, kSecondGirlAnimations},
+    {kDuckFile, {}, kDuckAnimations},
+    {kHenFile, {}, kHenAnimations}};
 inline constexpr std::string_view kFiles[] = {kClick,       kSelect, kReward,   kNutsVoice, kAppliedVoice,
                                               kShowerSound, kJump,   kRubSound, kPaintDone, kPlantApplied,
                                               kRide,        kHen,    kEat,      kStart,     kBirds};

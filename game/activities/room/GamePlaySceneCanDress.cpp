@@ -18,7 +18,8 @@ constexpr rt::Vec2 kBalloonPenRest[] = {{514.66f, 315.97f}, {469.74f, 316.29f}};
 constexpr int kCategories = 3;
 constexpr int kPages = 2;
 constexpr int kSlots = 3;
-const std::vector<rt::Vec2> kCells = {{89, 376}, {89, 239}, {89, 103}};
+const std::vector<rt::Vec2> kCells = {
+    {a::kCellX, a::kCellY[0]}, {a::kCellX, a::kCellY[1]}, {a::kCellX, a::kCellY[2]}};
 // The pieces fly onto the large can growing from this scale to that; on the cans in the room they are small.
 constexpr float kFlightStart = 0.52f;
 constexpr float kFlightEnd = 0.75f;

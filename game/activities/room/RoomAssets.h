@@ -139,9 +139,29 @@ inline constexpr std::string_view kGirlAnimations[] = {kDhool};
 inline constexpr std::string_view kDressAnimations[] = {kMove};
 inline constexpr std::string_view kCraftAnimations[] = {kPenReady, kPenWorking, kScissorsReady,
                                                         kCut,      kStarReady,  kStarMove};
-inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations},
+// Where the child touches: in the room, each stage's target, one open at a time; in the dressing view, once
+// it has come in (its file fills the screen then), the category buttons, the grid's arrows and a page of
+// pictures and the done button, all at once; in the craft view, which comes in, its tools one at a time.
+inline constexpr float kCellX = 89;
+inline constexpr float kCellY[] = {376, 239, 103};
+inline constexpr std::string_view kRoomTargets[] = {kCans[0], kCans[1],        kPaper,         kPicture,
+                                                    kOk,      kBalloonPens[0], kBalloonPens[1]};
+inline constexpr std::string_view kCraftTargets[] = {kPencil, kScissors, kStar};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kRoomTargets, .together = false, .frameOf = kFile},
+    {.nodes = kCraftTargets, .together = false}};
+// The dressing view's nodes, in its own file.
+inline constexpr std::string_view kViewTargets[] = {"button_0", "button_1",  "button_2",
+                                                    "grid/up",  "grid/down", "stop"};
+inline constexpr assets::PlacedPicture kViewPage[] = {
+    {"grid", "canDress/item_0/small/0.png", kCellX, kCellY[0]},
+    {"grid", "canDress/item_0/small/1.png", kCellX, kCellY[1]},
+    {"grid", "canDress/item_0/small/2.png", kCellX, kCellY[2]}};
+inline constexpr assets::TouchGroup kViewTouches[] = {
+    {.nodes = kViewTargets, .pictures = kViewPage, .frameOf = kFile}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, {}, kTouches},
                                                      {kGirlFile, {}, kGirlAnimations},
-                                                     {kDressFile, {}, kDressAnimations},
+                                                     {kDressFile, {}, kDressAnimations, {}, {}, kViewTouches},
                                                      {kCraftFile, {}, kCraftAnimations}};
 inline constexpr std::string_view kFiles[] = {kClick, kSelection, kDrag,   kStart,      kScissorsSound,
                                               kRub,   kTreatment, kCamera, kCompletion, kSecondCan};

@@ -123,8 +123,14 @@ inline constexpr std::string_view kAnimations[] = {
     kHouseBodyWorking, kPlantReady, kPlantWorking, kHouseDone};
 inline constexpr std::string_view kGirlAnimations[] = {kWater};
 inline constexpr std::string_view kSunAnimations[] = {kSunMove};
-inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kNodes, kAnimations}, {kGirlFile, {}, kGirlAnimations}, {kSunFile, {}, kSunAnimations}};
+// Where the child touches: the three house shapes offered together, and each stage's tool, one at a time.
+inline constexpr std::string_view kToolTargets[] = {kStartButton, kSpade,         kSieve,     kBucket,
+                                                    kScoop,       kHouseBodyTool, kPaintTool, kPlantTool};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kShapeButtons, .frameOf = kFile}, {.nodes = kToolTargets, .together = false, .frameOf = kFile}};
+inline constexpr assets::SceneFileNeeds kScenes[] = {{kFile, kNodes, kAnimations, {}, {}, kTouches},
+                                                     {kGirlFile, {}, kGirlAnimations},
+                                                     {kSunFile, {}, kSunAnimations}};
 inline constexpr std::string_view kFiles[] = {kClick,    kStart,      kPartDone,  kDecorationVoice,
                                               kDigSound, kScoopSound, kPaintSound};
 inline constexpr assets::Manifest kManifest{"sand house making", kFiles, {}, kScenes};

@@ -78,10 +78,19 @@ inline constexpr std::string_view kGirlNodes[] = {kFoam[0], kFoam[1], kFoam[2], 
                                                   kFoam[4], kFoam[5], kMask};
 inline constexpr std::string_view kSceneryAnimations[] = {kMove};
 // The scene file holds the first set, with the treatment animations, and the one bringing in the second.
+// Where the child touches, one stage at a time: the first girl's treatment set where it stands, and the
+// second girl's, which comes into view before it is touched.
+inline constexpr std::string_view kTreatmentTargets[] = {kShampoo, kHand, kShower, kSponge, kCutter};
+inline constexpr assets::TouchGroup kTouches[] = {
+    {.nodes = kTreatmentTargets, .together = false, .frameOf = kFile}};
+inline constexpr assets::TouchGroup kSecondTouches[] = {{.nodes = kTreatmentTargets, .together = false}};
 inline constexpr assets::SceneFileNeeds kScenes[] = {
-    {kFile, kSetNodes, kTreatmentAnimations}, {kFile, {}, kSceneOnlyAnimations},
-    {kSecondFile, {}, kTreatmentAnimations},  {kGirlFiles[0], kGirlNodes, {}},
-    {kGirlFiles[1], kGirlNodes, {}},          {kTreeFile, {}, kSceneryAnimations},
+    {kFile, kSetNodes, kTreatmentAnimations, {}, {}, kTouches},
+    {kFile, {}, kSceneOnlyAnimations},
+    {kSecondFile, {}, kTreatmentAnimations, {}, {}, kSecondTouches},
+    {kGirlFiles[0], kGirlNodes, {}},
+    {kGirlFiles[1], kGirlNodes, {}},
+    {kTreeFile, {}, kSceneryAnimations},
     {kBallFile, {}, kSceneryAnimations}};
 inline constexpr std::string_view kFiles[] = {kSpongePicture, kSpongeHeldPicture, kStart,    kToolShown,
                                               kShowerSound,   kRubbing,           kWellDone, kScissorsVoice};

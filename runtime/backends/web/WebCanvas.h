@@ -1,8 +1,8 @@
 // The page's canvas: a WebGL 1 context (OpenGL ES 2.0) that the renderer presents to, its drawing buffer
-// sized to the canvas as the page lays it out (stretched to fill the window) in device pixels (up to a cap,
-// on very large screens), and the input the page collected since the last frame: pointer and touch as one
-// finger in canvas pixels, the back key (Escape, the browser's back button), the window going away and
-// coming back.
+// kept between frames (a frame draws only where it changed) and sized to the canvas as the page lays it
+// out (stretched to fill the window) in device pixels (up to a cap, on very large screens), and the input
+// the page collected since the last frame: pointer and touch as one finger in canvas pixels, the back key
+// (Escape, the browser's back button), the window going away and coming back.
 #pragma once
 
 #include "render/RenderContext.h"
@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -27,7 +28,12 @@ public:
     static Size bufferSize(Size css, double pixelRatio);
     static constexpr double kMaxPixels = 2532.0 * 1170.0;
     void present() override;
-    const char* describe() const override { return "WebGL canvas"; }
+    // The drawing buffer is preserved: it still holds the last frame drawn into it.
+    int bufferAge() const override { return 1; }
+    void presentRects(const std::vector<PixelRect>& rects) override;
+    const char* describe() const override {
+        return copied_ ? "WebGL drawn in software, shown through the canvas's 2D context" : "WebGL canvas";
+    }
 
     struct Handlers {
         // phase: 0 down, 1 move, 2 up, 3 cancel; the point in canvas pixels, origin top left.
@@ -41,9 +47,14 @@ public:
 
 private:
     WebCanvas() = default;
+    // Copies `rects` of the drawing buffer (pixels, origin bottom left) to the page's canvas.
+    void copyToPage(const std::vector<PixelRect>& rects);
     std::string selector_;
     int context_ = 0;
     bool presented_ = false;
+    // The game draws into a canvas of its own, out of sight, copied to the page's where it changed.
+    bool copied_ = false;
+    std::vector<uint8_t> pixels_;
 };
 
 } // namespace rt

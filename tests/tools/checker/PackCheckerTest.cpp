@@ -66,6 +66,7 @@ TEST(PackChecker, TheGeneratedPackHoldsEverythingTheCodeNeeds) {
     EXPECT_GT(report.files, 0);
     EXPECT_GT(report.nodes, 0);
     EXPECT_GT(report.animations, 0);
+    EXPECT_GT(report.touchTargets, 0) << "the touch targets were measured, and none warned of";
 }
 
 TEST(PackChecker, NamesEachItemRemovedFromACopyOfThePack) {
