@@ -202,8 +202,15 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
                             (clip->y1 - clip->y0) / scale.y}
                      : Rect{{0, 0}, view_};
     int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    PixelRect drawn = clip ? *clip : PixelRect{0, 0, width, height};
     auto touchesClip = [&](const Vertex* v, uint32_t n) {
         return !clip || FrameDamage::boundsOf(v, n, scale, width, height).intersects(*clip);
+    };
+    auto add = [&](const RenderQueue::Command& c, const Vertex* v, uint32_t n) {
+        int64_t filled = FrameDamage::boundsOf(v, n, scale, width, height).intersection(drawn).area();
+        stats_.filledPixels += filled;
+        if (!(c.material.blend == BlendFunc::kDisable)) stats_.blendedPixels += filled;
+        batcher_.add(c.kind, c.material, v, n);
     };
     Hidden hidden;
     for (size_t i = from; i < to; ++i) {
@@ -218,7 +225,7 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
             uint32_t first = i == hidden.cover ? hidden.coverVertex : 0;
             const Vertex* v = vertices.data() + c.firstVertex;
             if (c.kind == RenderQueue::Kind::Triangles) {
-                if (touchesClip(v, c.vertexCount)) batcher_.add(c.kind, c.material, v, c.vertexCount);
+                if (touchesClip(v, c.vertexCount)) add(c, v, c.vertexCount);
                 break;
             }
             // Runs of quads that touch what is drawn go to the batch as they are.
@@ -226,7 +233,7 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
                 uint32_t end = q;
                 while (end < c.vertexCount && touchesClip(v + end, 4))
                     end += 4;
-                if (end > q) batcher_.add(c.kind, c.material, v + q, end - q);
+                if (end > q) add(c, v + q, end - q);
                 q = end == q ? q + 4 : end;
             }
             break;

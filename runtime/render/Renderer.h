@@ -104,6 +104,9 @@ public:
     struct Stats : DrawCounts {
         int64_t damagedPixels = 0; // of the frame target: what the frame drew again
         bool wholeFrame = false;
+        // Pixels the drawn geometry's bounds cover within what was drawn (overlaps counted each time), and
+        // of those the ones drawn blended: a measure of the frame's fill.
+        int64_t filledPixels = 0, blendedPixels = 0;
     };
     // The statistics of the last frame drawn (and of executes since).
     const Stats& stats() const { return stats_; }

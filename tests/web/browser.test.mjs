@@ -7,7 +7,8 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { useBrowser, nativeTrace, runToEnd, story, firstDifference, root, player, recordHostMessages, screenshot, endScreen } from './harness.mjs';
+import { useBrowser, nativeTrace, runToEnd, story, firstDifference, root, player, recordHostMessages, screenshot, endScreen,
+  differingPixels } from './harness.mjs';
 
 const web = useBrowser();
 
@@ -224,26 +225,46 @@ test('the main menu drawn in the browser matches the native shot at the same gam
     for (const b of bytes) text += String.fromCharCode(b);
     return btoa(text);
   });
-  // Both pictures decoded by the browser; a pixel differs when a channel is off by more than 8 of 255.
-  const diff = await tab.evaluate(async (a, b) => {
-    const pixels = async (b64) => {
-      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = c.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
-    };
-    const [p, q] = [await pixels(a), await pixels(b)];
-    if (p.w !== q.w || p.h !== q.h) return { size: [p.w, p.h, q.w, q.h] };
-    let differ = 0, worst = 0;
-    for (let i = 0; i < p.data.length; i += 4) {
-      const d = Math.max(...[0, 1, 2].map((k) => Math.abs(p.data[i + k] - q.data[i + k])));
-      worst = Math.max(worst, d);
-      if (d > 8) differ++;
-    }
-    return { size: [p.w, p.h], differ, worst, total: p.w * p.h };
-  }, native.files['3-main-menu.png'].toString('base64'), shot);
+  const diff = await differingPixels(tab, native.files['3-main-menu.png'].toString('base64'), shot);
   console.log('main menu, browser against native:', JSON.stringify(diff));
+  assert.deepEqual(diff.size, [960, 640]);
+  assert.ok(diff.differ / diff.total < 0.005, `${diff.differ} of ${diff.total} pixels differ`);
+  await context.close();
+});
+
+test('what the canvas shows after frames drawn only where they changed is the whole frame the native player draws', async () => {
+  // The main menu a frame before the launch script's shot of it: by then the page has shown a run of frames
+  // repaired where they changed since the last whole one (the fade). The native player shoots that frame
+  // whole.
+  const script = readFileSync(join(root, 'tests/playthroughs/launch-to-hub.script'), 'utf8').split('\n');
+  const untilMenu = script.indexOf('until scene MainMenu');
+  assert.equal(script[untilMenu + 1], 'wait 1.5', 'the launch script waits 1.5 s on the menu before its shot');
+  const dir = mkdtempSync(join(tmpdir(), 'lumora-canvas-'));
+  const nativeScript = join(dir, 'menu.script');
+  writeFileSync(nativeScript, [...script.slice(0, untilMenu + 1), 'frames 44', 'shot menu.png', 'quit', ''].join('\n'));
+  const native = nativeTrace(['--script', nativeScript], ['menu.png']);
+  rmSync(dir, { recursive: true, force: true });
+  const menuFrame = JSON.parse(native.trace.find((l) => /"ev":"scene","name":"MainMenu"/.test(l))).f + 44;
+
+  const context = await web.browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.setViewport({ width: 960, height: 640, deviceScaleFactor: 1 });
+  // Paced as a played page is (not headless), so that every frame is shown on the canvas.
+  await tab.goto(web.base + '?script=launch-to-hub');
+  const shown = await tab.evaluate((frame) => new Promise((resolve) => {
+    const atFrameEnd = Module.onGameFrame;
+    Module.onGameFrame = (reported) => {
+      atFrameEnd(reported);
+      if (Math.round(reported.time * 30) !== frame) return;
+      const copy = document.createElement('canvas');
+      copy.width = 960;
+      copy.height = 640;
+      copy.getContext('2d').drawImage(document.getElementById('canvas'), 0, 0);
+      resolve(copy.toDataURL('image/png').split(',')[1]);
+    };
+  }), menuFrame);
+  const diff = await differingPixels(tab, native.files['menu.png'].toString('base64'), shown);
+  console.log('main menu on the canvas against the native shot:', JSON.stringify(diff));
   assert.deepEqual(diff.size, [960, 640]);
   assert.ok(diff.differ / diff.total < 0.005, `${diff.differ} of ${diff.total} pixels differ`);
   await context.close();

@@ -119,6 +119,29 @@ export async function screenshot(tab, name, points) {
   }, Buffer.from(png).toString('base64'), points);
 }
 
+// How two pictures (PNG, base64) differ, both decoded by the browser in `tab`: their sizes, the pixels where
+// a channel is off by more than 8 of 255, the largest difference and the pixels in all.
+export function differingPixels(tab, a, b) {
+  return tab.evaluate(async (a, b) => {
+    const pixels = async (b64) => {
+      const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    if (p.w !== q.w || p.h !== q.h) return { size: [p.w, p.h, q.w, q.h] };
+    let differ = 0, worst = 0;
+    for (let i = 0; i < p.data.length; i += 4) {
+      const d = Math.max(...[0, 1, 2].map((k) => Math.abs(p.data[i + k] - q.data[i + k])));
+      worst = Math.max(worst, d);
+      if (d > 8) differ++;
+    }
+    return { size: [p.w, p.h], differ, worst, total: p.w * p.h };
+  }, a, b);
+}
+
 // The trace without the one line that tells the platforms apart: which GL the run drew with.
 export const story = (lines) => lines.filter((l) => !/"ev":"log","text":"renderer: /.test(l));
 

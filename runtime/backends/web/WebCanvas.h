@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace rt {
 
@@ -30,10 +29,7 @@ public:
     void present() override;
     // The drawing buffer is preserved: it still holds the last frame drawn into it.
     int bufferAge() const override { return 1; }
-    void presentRects(const std::vector<PixelRect>& rects) override;
-    const char* describe() const override {
-        return copied_ ? "WebGL drawn in software, shown through the canvas's 2D context" : "WebGL canvas";
-    }
+    const char* describe() const override { return "WebGL canvas"; }
 
     struct Handlers {
         // phase: 0 down, 1 move, 2 up, 3 cancel; the point in canvas pixels, origin top left.
@@ -47,14 +43,9 @@ public:
 
 private:
     WebCanvas() = default;
-    // Copies `rects` of the drawing buffer (pixels, origin bottom left) to the page's canvas.
-    void copyToPage(const std::vector<PixelRect>& rects);
     std::string selector_;
     int context_ = 0;
     bool presented_ = false;
-    // The game draws into a canvas of its own, out of sight, copied to the page's where it changed.
-    bool copied_ = false;
-    std::vector<uint8_t> pixels_;
 };
 
 } // namespace rt
