@@ -14,14 +14,16 @@
 
 namespace rt {
 
-Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png)
+Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png,
+                 bool mayShare)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
       size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()), width_(width),
-      height_(height), png_(std::move(png)) {}
+      height_(height), png_(std::move(png)), mayShare_(mayShare) {}
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()),
-      width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+Texture::Texture(std::string file_, int width, int height, std::vector<uint8_t> rgba)
+    : file(std::move(file_)), size(static_cast<float>(width), static_cast<float>(height)),
+      serial(newRenderSerial()), width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true),
+      opaque_(true) {}
 
 namespace {
 
@@ -66,7 +68,22 @@ Texture::Texture(std::string file_, std::shared_ptr<Texture> page, Rect pixels, 
       width_(static_cast<int>(pixels.size.width)), height_(static_cast<int>(pixels.size.height)),
       opaque_(opaque), page_(std::move(page)), origin_(pixels.origin) {}
 
-Vec2 Texture::texCoord(float x, float y) const {
+void Texture::settle() {
+    if (!mayShare_ || settled_ || !Renderer::instance().isReady()) return;
+    settled_ = true;
+    decode();
+    if (rgba_.empty()) return;
+    RuntimeAtlas::Place place = TextureCache::instance().runtimeAtlas().place(width_, height_, rgba_.data());
+    if (!place.page) return;
+    page_ = std::move(place.page);
+    origin_ = place.origin;
+    onRuntimePage_ = true;
+    rgba_.clear();
+    rgba_.shrink_to_fit();
+}
+
+Vec2 Texture::texCoord(float x, float y) {
+    settle();
     if (!page_) return {x / size.width, y / size.height};
     return {(origin_.x + x) / page_->size.width, (origin_.y + y) / page_->size.height};
 }
@@ -81,10 +98,11 @@ void Texture::setNearest(bool nearest) {
 }
 
 unsigned Texture::glName() {
+    settle();
     if (page_) return page_->glName();
     if (name_ || !Renderer::instance().isReady()) return name_;
     decode();
-    if (rgba_.empty()) return 0;
+    if (rgba_.empty() && !blankPage_) return 0;
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -93,14 +111,32 @@ unsigned Texture::glName() {
     // Clamp works for any size in GLES2 (repeat needs powers of two).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+    // A page of the runtime atlas starts empty: its pictures are written as they are placed.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 blankPage_ ? nullptr : rgba_.data());
     rgba_.clear();
     rgba_.shrink_to_fit();
     return name_;
 }
 
+std::shared_ptr<Texture> Texture::makePage(int side) {
+    std::shared_ptr<Texture> page(new Texture("(runtime atlas page)", side, side, {}));
+    page->blankPage_ = true;
+    page->opaque_ = false;
+    return page;
+}
+
+void Texture::writePixels(Vec2 at, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (!glName()) return;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(at.x), static_cast<int>(at.y), width, height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rgba.data());
+    ++revision_;
+}
+
 bool Texture::replace(std::string png, std::string& error) {
-    if (page_) {
+    if (page_ && !onRuntimePage_) {
         error = "it is drawn from an atlas page";
         return false;
     }
@@ -118,16 +154,22 @@ bool Texture::replace(std::string png, std::string& error) {
     opaque_ = true;
     for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
         opaque_ = rgba_[i] == 255;
+    ++revision_;
+    if (onRuntimePage_) {
+        RuntimeAtlas::write(*page_, origin_, width_, height_, rgba_.data());
+        rgba_.clear();
+        rgba_.shrink_to_fit();
+        return true;
+    }
     // Uploaded again when next drawn.
     if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
     name_ = 0;
     nearest_ = false;
-    ++revision_;
     return true;
 }
 
 const std::shared_ptr<Texture>& Texture::white() {
-    static const std::shared_ptr<Texture> texture(new Texture(1, 1, {255, 255, 255, 255}));
+    static const std::shared_ptr<Texture> texture(new Texture("(white)", 1, 1, {255, 255, 255, 255}));
     return texture;
 }
 
@@ -144,6 +186,7 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::readAtlasIndex() {
     atlasRead_ = true;
+    runtimePages_ = true;
     std::string path = FileUtils::instance().fullPathForFilename("atlas.json");
     if (path.empty()) return;
     json_error_t error;
@@ -164,6 +207,10 @@ void TextureCache::readAtlasIndex() {
             atlas_[name] = {pageFile, {number(0), number(1), number(2), number(3)}, number(4) != 0};
         }
     }
+    // A pack whose pixels must stay those of pictures drawn from their own textures says so: smooth
+    // sampling on a wide page rounds the odd pixel one step differently (a coordinate there is less precise
+    // in texels).
+    if (json_is_false(json_object_get(root, "runtimePages"))) runtimePages_ = false;
     if (!root)
         log("%s: atlas index unreadable (%s); pictures load from their own files", path.c_str(), error.text);
     json_decref(root);
@@ -173,7 +220,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     if (!atlasRead_) readAtlasIndex();
     if (auto entry = atlas_.find(file); entry != atlas_.end()) {
-        std::shared_ptr<Texture> page = load(entry->second.page);
+        std::shared_ptr<Texture> page = load(entry->second.page, false);
         Rect r = entry->second.pixels;
         if (page && r.maxX() <= page->size.width && r.maxY() <= page->size.height) {
             auto texture = std::make_shared<Texture>(file, std::move(page), r, entry->second.opaque);
@@ -181,10 +228,10 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
             return texture;
         }
     }
-    return load(file);
+    return load(file, runtimePages_);
 }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
+std::shared_ptr<Texture> TextureCache::load(const std::string& file, bool mayShare) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(file);
     std::optional<std::string> png = path.empty() ? std::nullopt : FileUtils::readFile(path);
@@ -204,7 +251,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
         reportedMissing_[file] = true;
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(file, path, width, height, std::move(*png));
+    auto texture = std::make_shared<Texture>(file, path, width, height, std::move(*png), mayShare);
     textures_[file] = texture;
     return texture;
 }
