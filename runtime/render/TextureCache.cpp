@@ -5,6 +5,7 @@
 #include "platform/PngCheck.h"
 #include "render/GL.h"
 #include "render/Image.h"
+#include "render/OpaqueArea.h"
 #include "render/Renderer.h"
 #include "render/Serial.h"
 
@@ -22,8 +23,9 @@ Texture::Texture(std::string file_, std::string fullPath_, int width, int height
 
 Texture::Texture(std::string file_, int width, int height, std::vector<uint8_t> rgba)
     : file(std::move(file_)), size(static_cast<float>(width), static_cast<float>(height)),
-      serial(newRenderSerial()), width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true),
-      opaque_(true) {}
+      serial(newRenderSerial()), width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true) {
+    measureOpacity();
+}
 
 namespace {
 
@@ -49,14 +51,49 @@ void Texture::decode() {
     }
     premultiplyAlpha(image);
     rgba_ = std::move(image.rgba);
+    measureOpacity();
+}
+
+void Texture::measureOpacity() {
     opaque_ = !rgba_.empty();
     for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
         opaque_ = rgba_[i] == 255;
+    opaqueArea_ = rt::opaqueArea(rgba_.data(), width_ * 4, width_, height_);
+    regionAreas_.clear();
+    for (const Rect& r : regions_) {
+        auto x = static_cast<int>(r.minX()), y = static_cast<int>(r.minY());
+        auto w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
+        bool inside =
+            !rgba_.empty() && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width_ && y + h <= height_;
+        regionAreas_.push_back(
+            inside
+                ? rt::opaqueArea(rgba_.data() + (static_cast<size_t>(y) * width_ + x) * 4, width_ * 4, w, h)
+                : std::vector<Rect>{});
+    }
 }
 
 bool Texture::isOpaque() {
     if (!page_) decode();
     return opaque_;
+}
+
+const std::vector<Rect>& Texture::opaqueArea() {
+    if (!page_ || onRuntimePage_) {
+        decode();
+        return opaqueArea_;
+    }
+    // A region of a page of the pack's atlas: the page measured it.
+    page_->decode();
+    for (size_t k = 0; k < page_->regions_.size() && k < page_->regionAreas_.size(); ++k)
+        if (page_->regions_[k] == Rect{origin_, size}) return page_->regionAreas_[k];
+    static const std::vector<Rect> none;
+    return none;
+}
+
+void Texture::setRegions(std::vector<Rect> regions) {
+    if (!regions_.empty()) return;
+    regions_ = std::move(regions);
+    if (!rgba_.empty()) measureOpacity();
 }
 
 Texture::~Texture() {
@@ -122,7 +159,6 @@ unsigned Texture::glName() {
 std::shared_ptr<Texture> Texture::makePage(int side) {
     std::shared_ptr<Texture> page(new Texture("(runtime atlas page)", side, side, {}));
     page->blankPage_ = true;
-    page->opaque_ = false;
     return page;
 }
 
@@ -151,9 +187,7 @@ bool Texture::replace(std::string png, std::string& error) {
     rgba_ = std::move(image.rgba);
     png_ = {};
     decoded_ = true;
-    opaque_ = true;
-    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
-        opaque_ = rgba_[i] == 255;
+    measureOpacity();
     ++revision_;
     if (onRuntimePage_) {
         RuntimeAtlas::write(*page_, origin_, width_, height_, rgba_.data());
@@ -181,6 +215,7 @@ TextureCache& TextureCache::instance() {
 void TextureCache::removeAllTextures() {
     removeUnusedTextures();
     atlas_.clear();
+    pageRegions_.clear();
     atlasRead_ = false;
 }
 
@@ -205,6 +240,7 @@ void TextureCache::readAtlasIndex() {
             };
             if (number(2) <= 0 || number(3) <= 0) continue;
             atlas_[name] = {pageFile, {number(0), number(1), number(2), number(3)}, number(4) != 0};
+            pageRegions_[pageFile].push_back(atlas_[name].pixels);
         }
     }
     // A pack whose pixels must stay those of pictures drawn from their own textures says so: smooth
@@ -221,6 +257,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (!atlasRead_) readAtlasIndex();
     if (auto entry = atlas_.find(file); entry != atlas_.end()) {
         std::shared_ptr<Texture> page = load(entry->second.page, false);
+        if (page) page->setRegions(pageRegions_[entry->second.page]);
         Rect r = entry->second.pixels;
         if (page && r.maxX() <= page->size.width && r.maxY() <= page->size.height) {
             auto texture = std::make_shared<Texture>(file, std::move(page), r, entry->second.opaque);

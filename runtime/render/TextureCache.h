@@ -42,6 +42,10 @@ public:
 
     // No pixel of the picture is transparent at all (decodes the picture if it is not yet).
     bool isOpaque();
+    // The rectangles where the picture is opaque (render/OpaqueArea.h), in pixels from its top-left corner;
+    // decodes the picture (or its atlas page) if it is not yet. Empty when no part of it is opaque or it
+    // cannot be decoded.
+    const std::vector<Rect>& opaqueArea();
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     // The GL texture name, decoding and uploading the picture first if needed; 0 when there is no GL
@@ -76,10 +80,16 @@ public:
     static std::shared_ptr<Texture> makePage(int side);
     void writePixels(Vec2 at, const std::vector<uint8_t>& rgba, int width, int height);
 
+    // For the texture cache: the regions (in pixels, origin top left) of this atlas page that are pictures
+    // of their own, whose opaque areas are measured when the page is decoded.
+    void setRegions(std::vector<Rect> regions);
+
 private:
     Texture(std::string file, int width, int height, std::vector<uint8_t> rgba);
     // Turns the file's bytes into pixels, once.
     void decode();
+    // Measures the decoded pixels' opacity: the whole picture's, or each region's on a page.
+    void measureOpacity();
     // Where a picture that may share a page is drawn from: decided once, when it is first drawn (there is a
     // GL context then).
     void settle();
@@ -92,9 +102,12 @@ private:
     unsigned name_ = 0;
     bool nearest_ = false;
     bool opaque_ = false;
-    std::shared_ptr<Texture> page_; // set for a region of an atlas page
-    Vec2 origin_;                   // the region's top-left corner in the page
-    bool mayShare_ = false;         // may go on a page of the runtime atlas
+    std::vector<Rect> opaqueArea_;
+    std::vector<Rect> regions_;                  // on an atlas page: its pictures
+    std::vector<std::vector<Rect>> regionAreas_; // and their opaque areas, in their own pixels
+    std::shared_ptr<Texture> page_;              // set for a region of an atlas page
+    Vec2 origin_;                                // the region's top-left corner in the page
+    bool mayShare_ = false;                      // may go on a page of the runtime atlas
     bool settled_ = false;
     bool onRuntimePage_ = false;
     bool blankPage_ = false; // a page of the runtime atlas
@@ -133,6 +146,7 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, AtlasEntry> atlas_;
+    std::unordered_map<std::string, std::vector<Rect>> pageRegions_; // by page file: its pictures
     bool atlasRead_ = false;
     bool runtimePages_ = true; // small pictures go on pages of the runtime atlas
     std::unordered_map<std::string, bool> reportedMissing_;

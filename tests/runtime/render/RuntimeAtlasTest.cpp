@@ -163,6 +163,9 @@ TEST_F(RuntimeAtlasTest, APictureWrittenAgainIsWrittenAgainOnItsPage) {
 TEST_F(RuntimeAtlasTest, ABatchOfSeveralPicturesTakesOneCallOnlyWhereItPays) {
     test::writeSolidPicture(pack_, "a.png", 300, 300, kRed);
     test::writeSolidPicture(pack_, "b.png", 300, 300, kGreen);
+    // The batches alone: nothing left out under opaque pictures, which splits a frame into passes
+    // (OcclusionTest).
+    rt::Renderer::instance().setOcclusion(false);
     struct Case {
         const char* what;
         int pieces;
