@@ -165,7 +165,8 @@ void BM_PicturesOfLargestScene(benchmark::State& state) {
             int width = 0, height = 0;
             std::string error;
             if (!png || !rt::readPngSize(*png, width, height, error)) continue;
-            rt::Texture texture(path, path, width, height, std::move(*png));
+            // Its own texture, as the upload is what is measured (not a page of the runtime atlas).
+            rt::Texture texture(path, path, width, height, std::move(*png), false);
             // Asking the opacity decodes the picture; the GL name decodes and uploads it.
             if (upload)
                 benchmark::DoNotOptimize(texture.glName());

@@ -11,7 +11,9 @@
 // times then include the check); a frame that differs makes the exit status 1.
 //
 // Prints one line of key=value figures: CPU and wall time per frame, draw calls of the last frame, the share
-// of the frame drawn again on average, and with --check-damage the frames compared and those that differed.
+// of the frame drawn again on average, the damaged rectangles a frame, the pixels filled and blended a frame
+// (as shares of the frame; overdraw counts each time), and with --check-damage the frames compared and those
+// that differed.
 #include "Player.h"
 #include "ProcessStats.h"
 #include "ScriptRunner.h"
@@ -74,15 +76,19 @@ int main(int argc, char** argv) {
         }
         // The timed frames are counted at the end of each frame, whoever runs it (this loop or the script).
         int frame = 0, whole = 0;
-        double cpu0 = 0, wall0 = 0, cpu = 0, wall = 0, damaged = 0;
+        double cpu0 = 0, wall0 = 0, cpu = 0, wall = 0, damaged = 0, filled = 0, blended = 0, rects = 0;
         player.addFrameEndHook([&] {
             ++frame;
             if (frame == settle) {
                 cpu0 = bench::cpuSeconds();
                 wall0 = bench::wallSeconds();
             } else if (frame > settle && frame <= settle + frames) {
-                damaged += static_cast<double>(rt::Renderer::instance().stats().damagedPixels);
-                whole += rt::Renderer::instance().stats().wholeFrame;
+                const rt::Renderer::Stats& stats = rt::Renderer::instance().stats();
+                damaged += static_cast<double>(stats.damagedPixels);
+                filled += static_cast<double>(stats.filledPixels);
+                blended += static_cast<double>(stats.blendedPixels);
+                rects += static_cast<double>(rt::Renderer::instance().damage().rects().size());
+                whole += stats.wholeFrame;
                 if (frame == settle + frames) {
                     cpu = bench::cpuSeconds() - cpu0;
                     wall = bench::wallSeconds() - wall0;
@@ -107,10 +113,11 @@ int main(int argc, char** argv) {
         rt::Size size = rt::Director::instance().getFrameSize();
         const rt::Renderer::DamageCheck& check = rt::Renderer::instance().damageCheck();
         std::printf("scene=%s frames=%d cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f draw_calls=%d "
-                    "damaged_share=%.3f whole_frames=%d",
+                    "damaged_share=%.3f rects=%.1f filled_share=%.3f blended_share=%.3f whole_frames=%d",
                     scene.c_str(), frames, cpu * 1000 / frames, wall * 1000 / frames,
                     rt::Renderer::instance().stats().drawCalls, damaged / frames / (size.width * size.height),
-                    whole);
+                    rects / frames, filled / frames / (size.width * size.height),
+                    blended / frames / (size.width * size.height), whole);
         int status = 0;
         if (checkDamage) {
             std::printf(" damage_checked=%lld damage_differing=%lld", static_cast<long long>(check.checked),

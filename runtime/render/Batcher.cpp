@@ -21,6 +21,11 @@ constexpr size_t kMaxBatchVertices = 65532;
 // blended, which gives the same pixels: one draw call less costs more than blending so few pixels.
 constexpr float kSmallOpaqueArea = 128 * 128;
 
+// Choosing the unit per vertex makes llvmpipe's sampling cost about 10 % more per pixel; a draw call of its
+// own costs about as much as that extra on this many design points (measured with the sprite workload,
+// bench/peers: see unitPerVertexPays).
+constexpr float kPointsPerDrawCall = 20000;
+
 // Samples the unit the vertex names. GLSL ES 1.00 promises only constant indices into a sampler array;
 // drivers that honour an index read from a varying (Mesa's do) sample once a fragment, which attach()
 // checks. The form with constant indices only (a chain of tests) is not used: software rasterisers run
@@ -118,8 +123,11 @@ bool Batcher::checkSampling() {
     }
     glDisable(GL_BLEND);
     DrawCounts kept = counts_;
-    draw(1);
+    upload(true);
+    draw(0, indices_.size());
     counts_ = kept;
+    vertices_.clear();
+    indices_.clear();
     glEnable(GL_BLEND);
     uint8_t read[8] = {};
     bool ok = target->readPixels(0, 0, 2, 1, read) && std::equal(read, read + 4, colours[0]) &&
@@ -166,6 +174,13 @@ void Batcher::add(RenderQueue::Kind kind, const Material& material, const Vertex
             bound_ = 1;
             unit = 0;
         }
+        if (runs_.empty() || runs_.back().unit != unit) runs_.push_back({indices_.size(), unit});
+        if (step == 4) {
+            for (uint32_t q = 0; q < n; q += 4)
+                area_ += areaOf(v + done + q, 4);
+        } else {
+            area_ += areaOf(v + done, n);
+        }
         auto base = static_cast<uint16_t>(vertices_.size());
         for (uint32_t k = 0; k < n; ++k)
             vertices_.push_back({v[done + k], static_cast<float>(unit)});
@@ -184,33 +199,54 @@ void Batcher::add(RenderQueue::Kind kind, const Material& material, const Vertex
     }
 }
 
+// Each run but the first would cost a draw call of its own; the unit per vertex costs its extra sampling on
+// every point the batch covers (overlaps counted again, as they are drawn again).
+bool Batcher::unitPerVertexPays() const {
+    return static_cast<float>(runs_.size() - 1) * kPointsPerDrawCall > area_;
+}
+
 void Batcher::flush() {
     if (indices_.empty()) return;
     bool several = program_ == ShaderProgram::standard().get() && bound_ > 1;
-    ShaderProgram* program = several ? multi_.get() : program_;
+    bool perVertex = several && unitPerVertexPays();
+    ShaderProgram* program = perVertex ? multi_.get() : program_;
     if (program && program->use(projection_)) {
-        for (int i = bound_; i-- > 0;) {
-            glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, textures_[i]->glName());
-            textures_[i]->setNearest(nearest_[i]);
-        }
         // Replacing needs no blending at all: the rasteriser then never reads what is there.
         bool replace = blend_ == BlendFunc::kDisable;
         if (replace)
             glDisable(GL_BLEND);
         else
             glBlendFunc(blend_.src, blend_.dst);
-        draw(several ? 1 : 0);
+        upload(perVertex);
+        if (several && !perVertex) {
+            glActiveTexture(GL_TEXTURE0);
+            for (size_t r = 0; r < runs_.size(); ++r) {
+                int unit = runs_[r].unit;
+                glBindTexture(GL_TEXTURE_2D, textures_[unit]->glName());
+                textures_[unit]->setNearest(nearest_[unit]);
+                size_t end = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
+                draw(runs_[r].firstIndex, end - runs_[r].firstIndex);
+            }
+        } else {
+            for (int i = bound_; i-- > 0;) {
+                glActiveTexture(GL_TEXTURE0 + i);
+                glBindTexture(GL_TEXTURE_2D, textures_[i]->glName());
+                textures_[i]->setNearest(nearest_[i]);
+            }
+            draw(0, indices_.size());
+        }
         if (replace) glEnable(GL_BLEND);
     }
     vertices_.clear();
     indices_.clear();
+    runs_.clear();
+    area_ = 0;
     bound_ = 0;
 }
 
-// Sends the gathered vertices and indices to the program in use; `unitAttribute` says whether it reads the
-// texture unit of each vertex.
-void Batcher::draw(unsigned unitAttribute) {
+// Sends the gathered vertices and indices to GL for the program in use; `unitAttribute` says whether it
+// reads the texture unit of each vertex.
+void Batcher::upload(bool unitAttribute) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UnitVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -233,12 +269,15 @@ void Batcher::draw(unsigned unitAttribute) {
     } else {
         glDisableVertexAttribArray(ShaderProgram::kUnit);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    counts_.vertices += static_cast<int>(vertices_.size());
+}
+
+// Draws `count` of the uploaded indices from `firstIndex` on, leaving texture unit 0 active.
+void Batcher::draw(size_t firstIndex, size_t count) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(firstIndex * sizeof(uint16_t)));
     glActiveTexture(GL_TEXTURE0);
     ++counts_.drawCalls;
-    counts_.vertices += static_cast<int>(vertices_.size());
-    vertices_.clear();
-    indices_.clear();
 }
 
 } // namespace rt

@@ -1,9 +1,12 @@
 // Gathers the renderer's geometry into as few draw calls as the drawing order allows. Consecutive pieces
-// drawn with the standard program and one blend mode share a draw call even when their pictures differ:
-// each picture gets a texture unit of its own, bound at once, and every vertex says which unit it samples.
-// A batch is drawn when it runs out of units (as many as the driver offers, up to kMaxUnits) or of 16-bit
-// indices, or when the program or blend mode changes. Pieces of any other program share a draw call only
-// with pieces of the same material. Main thread only, with the renderer's GL context current.
+// drawn with the standard program and one blend mode share a batch even when their pictures differ: each
+// picture gets a texture unit of its own, bound at once. A batch is drawn when it runs out of units (as
+// many as the driver offers, up to kMaxUnits) or of 16-bit indices, or when the program or blend mode
+// changes. Pieces of any other program share a batch only with pieces of the same material.
+//
+// A batch of several pictures is drawn by whichever costs less: one draw call with a program that reads
+// the unit of each vertex (its sampling costs more per pixel), or a draw call with the standard program for
+// each run of pieces of one picture. Main thread only, with the renderer's GL context current.
 #pragma once
 
 #include "render/RenderQueue.h"
@@ -47,10 +50,18 @@ private:
         Vertex vertex;
         float unit;
     };
+    // Pieces of one picture in a row: from index `firstIndex` of the batch to the next run's.
+    struct Run {
+        size_t firstIndex;
+        int unit;
+    };
     // Where a piece of `material` goes: its texture unit in the batch as it is, or -1 when the batch must be
     // drawn first.
     int unitFor(const Material& material, uint32_t count);
-    void draw(unsigned program);
+    // Whether one draw call that reads the unit of each vertex costs less than a draw call for each run.
+    bool unitPerVertexPays() const;
+    void upload(bool unitAttribute);
+    void draw(size_t firstIndex, size_t count);
     bool checkSampling();
 
     const float* projection_;
@@ -66,6 +77,8 @@ private:
     int bound_ = 0; // units in use
     std::vector<UnitVertex> vertices_;
     std::vector<uint16_t> indices_;
+    std::vector<Run> runs_;
+    float area_ = 0; // design points the batch covers, each piece counted on its own
 };
 
 } // namespace rt

@@ -53,6 +53,11 @@ PixelRect PixelRect::united(const PixelRect& o) const {
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+    PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    return r.empty() ? PixelRect{} : r;
+}
+
 PixelRect FrameDamage::boundsOf(const Vertex* v, uint32_t count, Vec2 scale, int width, int height) {
     if (count == 0) return {};
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
@@ -81,39 +86,43 @@ int64_t FrameDamage::damagedArea() const {
     return area;
 }
 
+namespace {
+
+// What merging two rectangles into their bounding box draws beyond drawing each of them once.
+int64_t mergeCost(const PixelRect& a, const PixelRect& b) {
+    return a.united(b).area() - a.area() - b.area();
+}
+
+} // namespace
+
 void FrameDamage::add(const PixelRect& r) {
     if (r.empty() || whole_) return;
-    for (PixelRect& k : rects_)
-        if (k.intersects(r)) {
-            k = k.united(r);
-            return;
-        }
     rects_.push_back(r);
+    // Merging can make the bounding box cheap to merge with another rectangle in turn.
+    for (size_t grown = rects_.size() - 1;;) {
+        size_t best = rects_.size();
+        int64_t bestCost = kPassCost;
+        for (size_t k = 0; k < rects_.size(); ++k)
+            if (k != grown && mergeCost(rects_[k], rects_[grown]) <= bestCost)
+                best = k, bestCost = mergeCost(rects_[k], rects_[grown]);
+        if (best == rects_.size()) break;
+        rects_[best] = rects_[best].united(rects_[grown]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(grown));
+        grown = best < grown ? best : best - 1;
+    }
     if (rects_.size() <= kMaxRects) return;
-    // Too many: merge the two whose union adds the least area.
+    // Too many: merge the two whose union costs the least.
     size_t bestA = 0, bestB = 1;
-    int64_t best = -1;
+    int64_t best = mergeCost(rects_[0], rects_[1]);
     for (size_t a = 0; a < rects_.size(); ++a)
-        for (size_t b = a + 1; b < rects_.size(); ++b) {
-            int64_t extra = rects_[a].united(rects_[b]).area() - rects_[a].area() - rects_[b].area();
-            if (best < 0 || extra < best) best = extra, bestA = a, bestB = b;
-        }
+        for (size_t b = a + 1; b < rects_.size(); ++b)
+            if (int64_t cost = mergeCost(rects_[a], rects_[b]); cost < best)
+                best = cost, bestA = a, bestB = b;
     rects_[bestA] = rects_[bestA].united(rects_[bestB]);
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
 }
 
-void FrameDamage::merge() {
-    // Unions may have come to overlap rectangles kept apart before.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t a = 0; a < rects_.size() && !merged; ++a)
-            for (size_t b = a + 1; b < rects_.size() && !merged; ++b)
-                if (rects_[a].intersects(rects_[b])) {
-                    rects_[a] = rects_[a].united(rects_[b]);
-                    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(b));
-                    merged = true;
-                }
-    }
+void FrameDamage::finish() {
     if (static_cast<double>(damagedArea()) >= kWholeShare * width_ * height_) damageWhole();
 }
 
@@ -183,7 +192,7 @@ void FrameDamage::compare(RenderQueue& queue, Size view, int width, int height) 
         }
         for (size_t i = head; i < lastEnd; ++i)
             if (!matched[i - head]) add(last_[i].bounds);
-        merge();
+        finish();
     } else {
         damageWhole();
     }

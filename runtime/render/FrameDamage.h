@@ -24,6 +24,7 @@ struct PixelRect {
     int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
     bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     PixelRect united(const PixelRect& o) const;
+    PixelRect intersection(const PixelRect& o) const; // empty when they do not meet
     bool operator==(const PixelRect&) const = default;
 };
 
@@ -31,6 +32,9 @@ class FrameDamage {
 public:
     // At most this many rectangles are kept; more are merged into their neighbours.
     static constexpr size_t kMaxRects = 16;
+    // What drawing one more rectangle costs, in pixels drawn: two rectangles are merged into their bounding
+    // box when it adds at most this many pixels to theirs (with their overlap drawn twice when kept apart).
+    static constexpr int64_t kPassCost = 4096;
 
     // Compares the frame in `queue` (drawn into a target of `width` x `height` pixels showing `view`
     // design points) with the last one compared, and keeps it for the next time. A frame holding custom
@@ -39,7 +43,8 @@ public:
     // The next frame compared damages the whole target (its pixels are lost, or a new scene starts).
     void invalidate() { invalid_ = true; }
 
-    // The damaged rectangles of the last comparison, apart from each other; empty when nothing changed.
+    // The damaged rectangles of the last comparison; empty when nothing changed. Rectangles may overlap where
+    // merging them would draw more than drawing their overlap twice.
     const std::vector<PixelRect>& rects() const { return rects_; }
     bool none() const { return rects_.empty(); }
     // Whether the damage is the whole target.
@@ -57,7 +62,8 @@ private:
         PixelRect bounds;
     };
     void add(const PixelRect& r);
-    void merge();
+    // Damage over most of the target becomes the whole target.
+    void finish();
 
     std::vector<Piece> last_, now_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> lastByHash_;

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace rt {
@@ -64,6 +65,22 @@ void premultiplyAlpha(Image& image) {
         p[i + 1] = static_cast<uint8_t>((p[i + 1] * a + 127) / 255);
         p[i + 2] = static_cast<uint8_t>((p[i + 2] * a + 127) / 255);
     }
+}
+
+std::vector<uint8_t> withRepeatedEdges(const uint8_t* rgba, int width, int height, int border) {
+    int outWidth = width + 2 * border;
+    std::vector<uint8_t> out(static_cast<size_t>(outWidth) * (height + 2 * border) * 4);
+    uint8_t* to = out.data();
+    for (int y = -border; y < height + border; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(std::clamp(y, 0, height - 1)) * width * 4;
+        for (int x = -border; x < 0; ++x, to += 4)
+            std::memcpy(to, row, 4);
+        std::memcpy(to, row, static_cast<size_t>(width) * 4);
+        to += static_cast<size_t>(width) * 4;
+        for (int x = 0; x < border; ++x, to += 4)
+            std::memcpy(to, row + static_cast<size_t>(width - 1) * 4, 4);
+    }
+    return out;
 }
 
 std::string writePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp) {

@@ -30,8 +30,13 @@ void RenderQueue::addGeometry(Kind kind, float globalZ, const Material& material
     vertices_.insert(vertices_.end(), v.begin(), v.end());
 }
 
-void RenderQueue::addQuad(float globalZ, const Material& material, const Vertex (&corners)[4]) {
+void RenderQueue::addQuad(float globalZ, const Material& material, const Vertex (&corners)[4],
+                          std::span<const Rect> opaque) {
+    auto first = static_cast<uint32_t>(vertices_.size());
     addGeometry(Kind::Quads, globalZ, material, std::span<const Vertex>(corners, 4));
+    if (vertices_.size() == first) return;
+    for (const Rect& area : opaque)
+        opaque_.push_back({first, area});
 }
 
 void RenderQueue::addQuads(float globalZ, const Material& material, std::span<const Vertex> vertices) {
@@ -90,6 +95,7 @@ const std::vector<RenderQueue::Command>& RenderQueue::sorted() {
 void RenderQueue::clear() {
     commands_.clear();
     vertices_.clear();
+    opaque_.clear();
     functions_.clear();
     segment_ = 0;
     sorted_ = true;

@@ -68,8 +68,11 @@ struct CustomCommand {
 
 class RenderQueue {
 public:
-    // One textured quad: corners bottom-left, bottom-right, top-left, top-right.
-    void addQuad(float globalZ, const Material& material, const Vertex (&corners)[4]);
+    // One textured quad: corners bottom-left, bottom-right, top-left, top-right. `opaque` are rectangles (in
+    // design points, world space) inside which it covers whatever lies under it: every pixel there comes out
+    // fully opaque whatever was drawn before (render/Occlusion.h).
+    void addQuad(float globalZ, const Material& material, const Vertex (&corners)[4],
+                 std::span<const Rect> opaque = {});
     // Any number of quads at once (4 vertices each, in the same corner order); particle systems use this.
     void addQuads(float globalZ, const Material& material, std::span<const Vertex> vertices);
     // Triangles, 3 vertices each.
@@ -101,12 +104,19 @@ public:
     // The commands in execution order.
     const std::vector<Command>& sorted();
     const std::vector<Vertex>& vertices() const { return vertices_; }
+    // The opaque rectangles of quads, in the order queued: each names the quad's first vertex.
+    struct OpaquePart {
+        uint32_t vertex;
+        Rect area;
+    };
+    const std::vector<OpaquePart>& opaqueParts() const { return opaque_; }
     std::function<void()>& function(uint32_t index) { return functions_[index]; }
 
 private:
     void addGeometry(Kind kind, float globalZ, const Material& material, std::span<const Vertex> v);
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
+    std::vector<OpaquePart> opaque_;
     std::vector<std::function<void()>> functions_;
     uint32_t segment_ = 0;
     bool sorted_ = true;

@@ -35,51 +35,6 @@ void pointAttributesAtVertices() {
                           reinterpret_cast<void*>(offsetof(Vertex, u)));
 }
 
-// Whether the quad at `v` (four corners, as queued) is an axis-aligned rectangle covering all of `area`.
-bool coversArea(const Vertex* v, Rect area) {
-    float minX = std::min({v[0].x, v[1].x, v[2].x, v[3].x}),
-          maxX = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
-    float minY = std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
-          maxY = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
-    bool axisAligned = v[0].x == v[2].x && v[1].x == v[3].x && v[0].y == v[1].y && v[2].y == v[3].y;
-    return axisAligned && minX <= area.minX() && minY <= area.minY() && maxX >= area.maxX() &&
-           maxY >= area.maxY();
-}
-
-// The geometry of one segment that need not be drawn: what the segment's last opaque quad of the standard
-// program covering the whole area drawn (the view, or the damaged rectangle) paints over. It reaches back
-// to the last custom command before that quad (a custom command may change what a draw touches), and ends
-// at the quad itself: command `cover`, vertex `coverVertex` within it. Empty (from == cover) when there is
-// no such quad.
-struct Hidden {
-    size_t from = 0, cover = 0;
-    uint32_t coverVertex = 0;
-    bool contains(size_t command) const { return command >= from && command < cover; }
-};
-
-Hidden hiddenInSegment(const std::vector<RenderQueue::Command>& commands, size_t first, size_t end,
-                       const std::vector<Vertex>& vertices, Rect area) {
-    Hidden hidden{first, first, 0};
-    size_t floor = first;
-    const ShaderProgram* standard = ShaderProgram::standard().get();
-    for (size_t i = first; i < end && commands[i].segment == commands[first].segment; ++i) {
-        const RenderQueue::Command& c = commands[i];
-        if (c.kind == RenderQueue::Kind::Custom || c.kind == RenderQueue::Kind::Barrier) {
-            floor = i + 1;
-            continue;
-        }
-        if (c.kind != RenderQueue::Kind::Quads || !(c.material.blend == BlendFunc::kDisable) ||
-            c.material.program != standard)
-            continue;
-        for (uint32_t q = c.vertexCount; q >= 4; q -= 4)
-            if (coversArea(vertices.data() + c.firstVertex + q - 4, area)) {
-                hidden = {floor, i, q - 4};
-                break;
-            }
-    }
-    return hidden;
-}
-
 void orthographic(float* m, Size view) {
     std::memset(m, 0, 16 * sizeof(float));
     m[0] = 2 / view.width;
@@ -191,42 +146,51 @@ void Renderer::flushBatch() {
     batcher_.flush();
 }
 
-void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip) {
+void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip,
+                           const Occlusion::Cover* cover) {
     const std::vector<Vertex>& vertices = queue.vertices();
     const std::vector<RenderQueue::Command>& commands = queue.sorted();
     to = std::min(to, commands.size());
-    // The part of the view drawn, in design points, and the pixels of the target a design point covers.
+    // The pixels of the target a design point covers.
     Vec2 scale{targetPixels_.width / std::max(view_.width, 1.f),
                targetPixels_.height / std::max(view_.height, 1.f)};
-    Rect area = clip ? Rect{clip->x0 / scale.x, clip->y0 / scale.y, (clip->x1 - clip->x0) / scale.x,
-                            (clip->y1 - clip->y0) / scale.y}
-                     : Rect{{0, 0}, view_};
     int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    PixelRect drawn = clip ? *clip : PixelRect{0, 0, width, height};
     auto touchesClip = [&](const Vertex* v, uint32_t n) {
         return !clip || FrameDamage::boundsOf(v, n, scale, width, height).intersects(*clip);
     };
-    Hidden hidden;
-    for (size_t i = from; i < to; ++i) {
+    auto add = [&](const RenderQueue::Command& c, const Material& m, const Vertex* v, uint32_t n) {
+        int64_t filled = FrameDamage::boundsOf(v, n, scale, width, height).intersection(drawn).area();
+        stats_.filledPixels += filled;
+        if (!(m.blend == BlendFunc::kDisable)) stats_.blendedPixels += filled;
+        batcher_.add(c.kind, m, v, n);
+    };
+    // What comes before the cover is hidden; the cover itself is opaque here and needs no blending.
+    size_t hiddenUpTo = cover ? cover->command : 0;
+    for (size_t i = std::max(from, hiddenUpTo); i < to; ++i) {
         const RenderQueue::Command& c = commands[i];
-        // A segment starts once the barrier before it has run, so the view it draws into is known.
-        if (i == from || c.segment != commands[i - 1].segment)
-            hidden = hiddenInSegment(commands, i, to, vertices, area);
         switch (c.kind) {
         case RenderQueue::Kind::Quads:
         case RenderQueue::Kind::Triangles: {
-            if (hidden.contains(i)) break;
-            uint32_t first = i == hidden.cover ? hidden.coverVertex : 0;
             const Vertex* v = vertices.data() + c.firstVertex;
             if (c.kind == RenderQueue::Kind::Triangles) {
-                if (touchesClip(v, c.vertexCount)) batcher_.add(c.kind, c.material, v, c.vertexCount);
+                if (touchesClip(v, c.vertexCount)) add(c, c.material, v, c.vertexCount);
                 break;
+            }
+            bool covering = cover && i == cover->command;
+            uint32_t first = covering ? cover->vertex : 0;
+            if (covering) {
+                Material replaced = c.material;
+                replaced.blend = BlendFunc::kDisable;
+                add(c, replaced, v + first, 4);
+                first += 4;
             }
             // Runs of quads that touch what is drawn go to the batch as they are.
             for (uint32_t q = first; q < c.vertexCount;) {
                 uint32_t end = q;
                 while (end < c.vertexCount && touchesClip(v + end, 4))
                     end += 4;
-                if (end > q) batcher_.add(c.kind, c.material, v + q, end - q);
+                if (end > q) add(c, c.material, v + q, end - q);
                 q = end == q ? q + 4 : end;
             }
             break;
@@ -241,13 +205,39 @@ void Renderer::runCommands(RenderQueue& queue, size_t from, size_t to, const Pix
     flushBatch();
 }
 
+void Renderer::drawArea(RenderQueue& queue, size_t to, const PixelRect& area) {
+    int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    bool whole = area == PixelRect{0, 0, width, height};
+    if (occlusionOn_)
+        occlusion_.plan(area, true, passes_);
+    else
+        passes_.assign(1, {area, -1});
+    bool scissor = !whole || passes_.size() > 1;
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    for (const Occlusion::Pass& pass : passes_) {
+        const PixelRect& r = pass.rect;
+        if (scissor) glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        // A cover writes every pixel of its pass.
+        if (pass.cover < 0) clear({0, 0, 0, 255});
+        runCommands(queue, 0, to, scissor ? &r : nullptr, occlusion_.cover(pass));
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+}
+
 void Renderer::execute(RenderQueue& queue) {
     if (!isReady()) {
         queue.clear();
         return;
     }
     if (targets_.empty()) bindTarget(base_);
-    runCommands(queue, 0, queue.size(), nullptr);
+    // Drawn whole into whatever the target holds: only a cover of all of it hides anything.
+    Vec2 scale{targetPixels_.width / std::max(view_.width, 1.f),
+               targetPixels_.height / std::max(view_.height, 1.f)};
+    int width = static_cast<int>(targetPixels_.width), height = static_cast<int>(targetPixels_.height);
+    executeOcclusion_.gather(queue, scale, width, height);
+    executeOcclusion_.plan({0, 0, width, height}, false, executePasses_);
+    runCommands(queue, 0, queue.size(), nullptr,
+                occlusionOn_ ? executeOcclusion_.cover(executePasses_[0]) : nullptr);
     queue.clear();
 }
 
@@ -305,6 +295,8 @@ void Renderer::drawFrame(const FrameContent& frame) {
     lastShown_ = frame.scene;
     damage_.compare(queue, design, width, height);
     if (!captures_.empty()) damage_.damageWhole();
+    occlusion_.gather(queue, {width / std::max(design.width, 1.f), height / std::max(design.height, 1.f)},
+                      width, height);
     bool window = context_->hasWindow();
     if (window && context_->takeExposed()) shown_ = false;
     stats_.damagedPixels = damage_.damagedArea();
@@ -331,8 +323,7 @@ void Renderer::drawFrame(const FrameContent& frame) {
         base_ = nullptr;
         bindTarget(nullptr);
         if (!backValid_ || damage_.whole()) {
-            clear({0, 0, 0, 255});
-            runCommands(queue, 0, queue.size(), nullptr);
+            drawArea(queue, queue.size(), {0, 0, width, height});
             context_->present();
         } else {
             drawDamage(queue);
@@ -345,8 +336,7 @@ void Renderer::drawFrame(const FrameContent& frame) {
         // A window whose back buffer is lost at each present: a whole frame goes straight to it.
         base_ = nullptr;
         bindTarget(nullptr);
-        clear({0, 0, 0, 255});
-        runCommands(queue, 0, queue.size(), nullptr);
+        drawArea(queue, queue.size(), {0, 0, width, height});
         context_->present();
         shown_ = true;
         frameValid_ = frameHeld_ = false;
@@ -363,13 +353,8 @@ void Renderer::drawFrame(const FrameContent& frame) {
 }
 
 void Renderer::drawDamage(RenderQueue& queue) {
-    glEnable(GL_SCISSOR_TEST);
-    for (const PixelRect& r : damage_.rects()) {
-        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-        clear({0, 0, 0, 255});
-        runCommands(queue, 0, queue.size(), &r);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : damage_.rects())
+        drawArea(queue, queue.size(), r);
 }
 
 void Renderer::drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int width, int height,
@@ -382,11 +367,10 @@ void Renderer::drawIntoFrameTarget(RenderQueue& queue, size_t overlayFrom, int w
     base_ = frame_.get();
     bindTarget(base_);
     if (damage_.whole() || !frameValid_) {
-        clear({0, 0, 0, 255});
-        runCommands(queue, 0, overlayFrom, nullptr);
+        drawArea(queue, overlayFrom, {0, 0, width, height});
         frameValid_ = frameHeld_ = true;
         takeCaptures();
-        runCommands(queue, overlayFrom, queue.size(), nullptr);
+        runCommands(queue, overlayFrom, queue.size(), nullptr, nullptr);
     } else {
         drawDamage(queue);
         if (checkDamage_) compareWithWholeRedraw(queue);
@@ -400,10 +384,11 @@ void Renderer::compareWithWholeRedraw(RenderQueue& queue) {
     if (!readPixels(0, 0, width, height, repaired.data())) return;
     // The whole frame is drawn again into the same buffer: a window's buffer and an offscreen target may
     // place the odd pixel on a triangle's edge differently, so only the same buffer compares. It then holds
-    // the whole redraw, which is what it should have held.
+    // the whole redraw, which is what it should have held. Nothing is left out under opaque pictures there,
+    // so the check sees what that leaves out as well.
     Stats kept = stats_;
     clear({0, 0, 0, 255});
-    runCommands(queue, 0, queue.size(), nullptr);
+    runCommands(queue, 0, queue.size(), nullptr, nullptr);
     bool read = readPixels(0, 0, width, height, whole.data());
     stats_ = kept;
     if (!read) return;

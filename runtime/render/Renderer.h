@@ -15,6 +15,7 @@
 #include "core/Geometry.h"
 #include "render/Batcher.h"
 #include "render/FrameDamage.h"
+#include "render/Occlusion.h"
 #include "render/RenderQueue.h"
 
 #include <functional>
@@ -78,6 +79,9 @@ public:
     // When on, every frame drawn only where damaged is compared, pixel for pixel, with the whole frame drawn
     // again from the same state; a difference is logged once a frame ("damage check: ...") and counted.
     void setDamageCheck(bool on) { checkDamage_ = on; }
+    // Whether what opaque pictures cover is left out (see Occlusion); on unless told otherwise. Off, every
+    // piece queued is drawn, as the damage check's whole redraw always does.
+    void setOcclusion(bool on) { occlusionOn_ = on; }
     struct DamageCheck {
         int64_t checked = 0, differing = 0;
     };
@@ -104,6 +108,9 @@ public:
     struct Stats : DrawCounts {
         int64_t damagedPixels = 0; // of the frame target: what the frame drew again
         bool wholeFrame = false;
+        // Pixels the drawn geometry's bounds cover within what was drawn (overlaps counted each time), and
+        // of those the ones drawn blended: a measure of the frame's fill.
+        int64_t filledPixels = 0, blendedPixels = 0;
     };
     // The statistics of the last frame drawn (and of executes since).
     const Stats& stats() const { return stats_; }
@@ -126,8 +133,12 @@ private:
     // Lets go of the frame target, which belongs to the context being replaced.
     void dropContextTargets();
     // Runs the sorted commands [from, to) of `queue` into the bound target; with `clip`, only the geometry
-    // that touches it.
-    void runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip);
+    // that touches it; with `cover`, none of what it hides (see Occlusion).
+    void runCommands(RenderQueue& queue, size_t from, size_t to, const PixelRect* clip,
+                     const Occlusion::Cover* cover);
+    // Draws `area` of the bound target anew from the commands before `to`, pass by pass (Occlusion::plan),
+    // each cleared first unless a cover writes all of it.
+    void drawArea(RenderQueue& queue, size_t to, const PixelRect& area);
     void flushBatch();
     void drawingOutsideFrame();
     void takeCaptures();
@@ -151,12 +162,15 @@ private:
     Size view_;             // the design points the bound target shows
     Size targetPixels_;     // and its size in pixels
     FrameDamage damage_;
+    Occlusion occlusion_, executeOcclusion_; // of the frame, and of a queue executed on its own
+    std::vector<Occlusion::Pass> passes_, executePasses_;
     bool frameValid_ = false; // the frame target holds the last frame compared, to be repaired where damaged
     bool backValid_ = false;  // so does the window's back buffer (a window that keeps it)
     bool shown_ = false;      // and the window shows it
     bool inFrame_ = false;
     bool colorMask_[4] = {true, true, true, true};
     bool checkDamage_ = false;
+    bool occlusionOn_ = true;
     DamageCheck damageCheck_;
     uint64_t lastShown_ = 0;    // the serial of the scene the last frame showed
     unsigned vertexBuffer_ = 0; // for the window's copy of the frame target

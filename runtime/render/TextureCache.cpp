@@ -5,6 +5,7 @@
 #include "platform/PngCheck.h"
 #include "render/GL.h"
 #include "render/Image.h"
+#include "render/OpaqueArea.h"
 #include "render/Renderer.h"
 #include "render/Serial.h"
 
@@ -14,14 +15,17 @@
 
 namespace rt {
 
-Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png)
+Texture::Texture(std::string file_, std::string fullPath_, int width, int height, std::string png,
+                 bool mayShare)
     : file(std::move(file_)), fullPath(std::move(fullPath_)),
       size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()), width_(width),
-      height_(height), png_(std::move(png)) {}
+      height_(height), png_(std::move(png)), mayShare_(mayShare) {}
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : file("(white)"), size(static_cast<float>(width), static_cast<float>(height)), serial(newRenderSerial()),
-      width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true), opaque_(true) {}
+Texture::Texture(std::string file_, int width, int height, std::vector<uint8_t> rgba)
+    : file(std::move(file_)), size(static_cast<float>(width), static_cast<float>(height)),
+      serial(newRenderSerial()), width_(width), height_(height), rgba_(std::move(rgba)), decoded_(true) {
+    measureOpacity();
+}
 
 namespace {
 
@@ -47,14 +51,49 @@ void Texture::decode() {
     }
     premultiplyAlpha(image);
     rgba_ = std::move(image.rgba);
+    measureOpacity();
+}
+
+void Texture::measureOpacity() {
     opaque_ = !rgba_.empty();
     for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
         opaque_ = rgba_[i] == 255;
+    opaqueArea_ = rt::opaqueArea(rgba_.data(), width_ * 4, width_, height_);
+    regionAreas_.clear();
+    for (const Rect& r : regions_) {
+        auto x = static_cast<int>(r.minX()), y = static_cast<int>(r.minY());
+        auto w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
+        bool inside =
+            !rgba_.empty() && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= width_ && y + h <= height_;
+        regionAreas_.push_back(
+            inside
+                ? rt::opaqueArea(rgba_.data() + (static_cast<size_t>(y) * width_ + x) * 4, width_ * 4, w, h)
+                : std::vector<Rect>{});
+    }
 }
 
 bool Texture::isOpaque() {
     if (!page_) decode();
     return opaque_;
+}
+
+const std::vector<Rect>& Texture::opaqueArea() {
+    if (!page_ || onRuntimePage_) {
+        decode();
+        return opaqueArea_;
+    }
+    // A region of a page of the pack's atlas: the page measured it.
+    page_->decode();
+    for (size_t k = 0; k < page_->regions_.size() && k < page_->regionAreas_.size(); ++k)
+        if (page_->regions_[k] == Rect{origin_, size}) return page_->regionAreas_[k];
+    static const std::vector<Rect> none;
+    return none;
+}
+
+void Texture::setRegions(std::vector<Rect> regions) {
+    if (!regions_.empty()) return;
+    regions_ = std::move(regions);
+    if (!rgba_.empty()) measureOpacity();
 }
 
 Texture::~Texture() {
@@ -66,7 +105,22 @@ Texture::Texture(std::string file_, std::shared_ptr<Texture> page, Rect pixels, 
       width_(static_cast<int>(pixels.size.width)), height_(static_cast<int>(pixels.size.height)),
       opaque_(opaque), page_(std::move(page)), origin_(pixels.origin) {}
 
-Vec2 Texture::texCoord(float x, float y) const {
+void Texture::settle() {
+    if (!mayShare_ || settled_ || !Renderer::instance().isReady()) return;
+    settled_ = true;
+    decode();
+    if (rgba_.empty()) return;
+    RuntimeAtlas::Place place = TextureCache::instance().runtimeAtlas().place(width_, height_, rgba_.data());
+    if (!place.page) return;
+    page_ = std::move(place.page);
+    origin_ = place.origin;
+    onRuntimePage_ = true;
+    rgba_.clear();
+    rgba_.shrink_to_fit();
+}
+
+Vec2 Texture::texCoord(float x, float y) {
+    settle();
     if (!page_) return {x / size.width, y / size.height};
     return {(origin_.x + x) / page_->size.width, (origin_.y + y) / page_->size.height};
 }
@@ -81,10 +135,11 @@ void Texture::setNearest(bool nearest) {
 }
 
 unsigned Texture::glName() {
+    settle();
     if (page_) return page_->glName();
     if (name_ || !Renderer::instance().isReady()) return name_;
     decode();
-    if (rgba_.empty()) return 0;
+    if (rgba_.empty() && !blankPage_) return 0;
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -93,14 +148,31 @@ unsigned Texture::glName() {
     // Clamp works for any size in GLES2 (repeat needs powers of two).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+    // A page of the runtime atlas starts empty: its pictures are written as they are placed.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 blankPage_ ? nullptr : rgba_.data());
     rgba_.clear();
     rgba_.shrink_to_fit();
     return name_;
 }
 
+std::shared_ptr<Texture> Texture::makePage(int side) {
+    std::shared_ptr<Texture> page(new Texture("(runtime atlas page)", side, side, {}));
+    page->blankPage_ = true;
+    return page;
+}
+
+void Texture::writePixels(Vec2 at, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (!glName()) return;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(at.x), static_cast<int>(at.y), width, height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rgba.data());
+    ++revision_;
+}
+
 bool Texture::replace(std::string png, std::string& error) {
-    if (page_) {
+    if (page_ && !onRuntimePage_) {
         error = "it is drawn from an atlas page";
         return false;
     }
@@ -115,19 +187,23 @@ bool Texture::replace(std::string png, std::string& error) {
     rgba_ = std::move(image.rgba);
     png_ = {};
     decoded_ = true;
-    opaque_ = true;
-    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4)
-        opaque_ = rgba_[i] == 255;
+    measureOpacity();
+    ++revision_;
+    if (onRuntimePage_) {
+        RuntimeAtlas::write(*page_, origin_, width_, height_, rgba_.data());
+        rgba_.clear();
+        rgba_.shrink_to_fit();
+        return true;
+    }
     // Uploaded again when next drawn.
     if (name_ && Renderer::instance().hasContext()) glDeleteTextures(1, &name_);
     name_ = 0;
     nearest_ = false;
-    ++revision_;
     return true;
 }
 
 const std::shared_ptr<Texture>& Texture::white() {
-    static const std::shared_ptr<Texture> texture(new Texture(1, 1, {255, 255, 255, 255}));
+    static const std::shared_ptr<Texture> texture(new Texture("(white)", 1, 1, {255, 255, 255, 255}));
     return texture;
 }
 
@@ -139,11 +215,13 @@ TextureCache& TextureCache::instance() {
 void TextureCache::removeAllTextures() {
     removeUnusedTextures();
     atlas_.clear();
+    pageRegions_.clear();
     atlasRead_ = false;
 }
 
 void TextureCache::readAtlasIndex() {
     atlasRead_ = true;
+    runtimePages_ = true;
     std::string path = FileUtils::instance().fullPathForFilename("atlas.json");
     if (path.empty()) return;
     json_error_t error;
@@ -162,8 +240,13 @@ void TextureCache::readAtlasIndex() {
             };
             if (number(2) <= 0 || number(3) <= 0) continue;
             atlas_[name] = {pageFile, {number(0), number(1), number(2), number(3)}, number(4) != 0};
+            pageRegions_[pageFile].push_back(atlas_[name].pixels);
         }
     }
+    // A pack whose pixels must stay those of pictures drawn from their own textures says so: smooth
+    // sampling on a wide page rounds the odd pixel one step differently (a coordinate there is less precise
+    // in texels).
+    if (json_is_false(json_object_get(root, "runtimePages"))) runtimePages_ = false;
     if (!root)
         log("%s: atlas index unreadable (%s); pictures load from their own files", path.c_str(), error.text);
     json_decref(root);
@@ -173,7 +256,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     if (!atlasRead_) readAtlasIndex();
     if (auto entry = atlas_.find(file); entry != atlas_.end()) {
-        std::shared_ptr<Texture> page = load(entry->second.page);
+        std::shared_ptr<Texture> page = load(entry->second.page, false);
+        if (page) page->setRegions(pageRegions_[entry->second.page]);
         Rect r = entry->second.pixels;
         if (page && r.maxX() <= page->size.width && r.maxY() <= page->size.height) {
             auto texture = std::make_shared<Texture>(file, std::move(page), r, entry->second.opaque);
@@ -181,10 +265,10 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
             return texture;
         }
     }
-    return load(file);
+    return load(file, runtimePages_);
 }
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
+std::shared_ptr<Texture> TextureCache::load(const std::string& file, bool mayShare) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(file);
     std::optional<std::string> png = path.empty() ? std::nullopt : FileUtils::readFile(path);
@@ -204,7 +288,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
         reportedMissing_[file] = true;
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(file, path, width, height, std::move(*png));
+    auto texture = std::make_shared<Texture>(file, path, width, height, std::move(*png), mayShare);
     textures_[file] = texture;
     return texture;
 }

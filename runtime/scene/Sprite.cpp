@@ -1,9 +1,15 @@
 #include "scene/Sprite.h"
 
 #include "core/Trace.h"
+#include "render/OpaqueArea.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 #include "scene/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace rt {
 
@@ -70,6 +76,33 @@ bool texelForPixel(const AffineTransform& world, const Vertex (&quad)[4]) {
 
 } // namespace
 
+int Sprite::opaqueParts(const AffineTransform& world, uint8_t opacity, Rect part, Rect* out) const {
+    // Only an unturned, unskewed picture drawn fully opaque with the standard program, over what is there,
+    // covers it where its texels are opaque (a tint keeps the opacity).
+    bool covers = blend_ == BlendFunc::kPremultiplied || blend_ == BlendFunc::kDisable;
+    if (!covers || opacity != 255 || program_ != ShaderProgram::standard() || world.b != 0 || world.c != 0)
+        return 0;
+    const Rect& tr = textureRect_;
+    Size content = getContentSize();
+    int n = 0;
+    for (const Rect& t : texture_->opaqueArea()) {
+        // The opaque texels shown, as shares of the quad: x from its left, y from its bottom (rows run down).
+        float x0 = (std::max(t.minX(), tr.minX()) - tr.minX()) / tr.size.width;
+        float x1 = (std::min(t.maxX(), tr.maxX()) - tr.minX()) / tr.size.width;
+        float y0 = (tr.maxY() - std::min(t.maxY(), tr.maxY())) / tr.size.height;
+        float y1 = (tr.maxY() - std::max(t.minY(), tr.minY())) / tr.size.height;
+        if (flipX_) std::tie(x0, x1) = std::pair(1 - x1, 1 - x0);
+        if (flipY_) std::tie(y0, y1) = std::pair(1 - y1, 1 - y0);
+        x0 = std::max(x0, part.minX()), x1 = std::min(x1, part.maxX());
+        y0 = std::max(y0, part.minY()), y1 = std::min(y1, part.maxY());
+        if (x1 <= x0 || y1 <= y0) continue;
+        Vec2 a = world.apply({x0 * content.width, y0 * content.height});
+        Vec2 b = world.apply({x1 * content.width, y1 * content.height});
+        out[n++] = Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    return n;
+}
+
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world, uint8_t opacity, Color3B color) {
     drawPart(queue, world, opacity, color, {0, 0, 1, 1});
 }
@@ -105,9 +138,12 @@ void Sprite::drawPart(RenderQueue& queue, const AffineTransform& world, uint8_t 
         blend = BlendFunc::kDisable;
     bool wholeTexels = whole(textureRect_.minX()) && whole(textureRect_.minY()) &&
                        whole(textureRect_.size.width) && whole(textureRect_.size.height);
+    Rect opaque[kMaxOpaqueRects];
+    int opaqueCount = opaqueParts(world, opacity, part, opaque);
     queue.addQuad(
         getGlobalZOrder(),
-        {texture_->drawnTexture(), program_.get(), blend, wholeTexels && texelForPixel(world, quad)}, quad);
+        {texture_->drawnTexture(), program_.get(), blend, wholeTexels && texelForPixel(world, quad)}, quad,
+        std::span<const Rect>(opaque, static_cast<size_t>(opaqueCount)));
 }
 
 } // namespace rt

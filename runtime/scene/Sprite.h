@@ -62,6 +62,10 @@ protected:
                   Rect part);
 
 private:
+    // The rectangles (world space) where the quad of `part` covers what lies under it, into `out` (room for
+    // kMaxOpaqueRects); how many.
+    int opaqueParts(const AffineTransform& world, uint8_t opacity, Rect part, Rect* out) const;
+
     std::string file_;
     std::shared_ptr<Texture> texture_;
     Rect textureRect_;

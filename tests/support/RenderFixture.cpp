@@ -47,6 +47,7 @@ void RenderFixture::SetUp() {
 }
 
 void RenderFixture::TearDown() {
+    rt::Renderer::instance().setOcclusion(true);
     player_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);

@@ -29,16 +29,12 @@ bool opaque(const rt::Image& image) {
 
 // Copies the picture onto the page at (x, y) and repeats its edge pixels `border` pixels outwards.
 void blit(std::vector<uint8_t>& page, int pageWidth, const Picture& p, int border) {
-    int w = p.image.width, h = p.image.height;
-    for (int y = -border; y < h + border; ++y) {
-        int sy = std::clamp(y, 0, h - 1);
-        for (int x = -border; x < w + border; ++x) {
-            int sx = std::clamp(x, 0, w - 1);
-            const uint8_t* from = &p.image.rgba[(static_cast<size_t>(sy) * w + sx) * 4];
-            uint8_t* to = &page[(static_cast<size_t>(p.y + y) * pageWidth + (p.x + x)) * 4];
-            std::memcpy(to, from, 4);
-        }
-    }
+    int w = p.image.width + 2 * border, h = p.image.height + 2 * border;
+    std::vector<uint8_t> framed =
+        rt::withRepeatedEdges(p.image.rgba.data(), p.image.width, p.image.height, border);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&page[(static_cast<size_t>(p.y - border + y) * pageWidth + (p.x - border)) * 4],
+                    &framed[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 // on the page in pixels; opaque is 1 when no pixel of it is transparent. The picture files stay where they
 // are (anything that reads them directly still can). Each picture is surrounded by a border repeating its
 // edge pixels, so that smooth sampling at its edges never reaches a neighbour.
+// An index may also say `"runtimePages": false`: the runtime then keeps every picture not on its pages on
+// a texture of its own (render/TextureCache.h); the tool never writes it.
 #pragma once
 
 #include <string>

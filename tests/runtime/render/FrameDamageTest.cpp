@@ -111,6 +111,59 @@ TEST_F(FrameDamageTest, EachKindOfChangeDamagesWhereTheNodeWasAndIsAndNothingEls
     drawFrame();
 }
 
+TEST_F(FrameDamageTest, RectanglesMergeOnlyWhereTheirBoundingBoxCostsLessThanAnotherPass) {
+    std::string square = test::writeSolidPicture(dir_, "square.png", 40, 40, {255, 0, 0, 255});
+    std::string block = test::writeSolidPicture(dir_, "block.png", 100, 100, {255, 255, 0, 255});
+    std::string bar = test::writeSolidPicture(dir_, "bar.png", 400, 10, {0, 0, 255, 200});
+    std::string post = test::writeSolidPicture(dir_, "post.png", 10, 400, {0, 0, 255, 200});
+    struct Place {
+        std::string file;
+        rt::Vec2 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Place> changing; // each is tinted green in the frame compared
+        size_t rects;
+        int64_t area; // damaged pixels, overlaps counted each time
+    };
+    // A 40 x 40 square damages 42 x 42 pixels (a pixel of margin on each side), a 100 x 100 block 102 x 102,
+    // a 400 x 10 bar 402 x 12.
+    const std::vector<Case> cases = {
+        {"two changes far apart", {{square, {100, 100}}, {square, {800, 500}}}, 2, 2 * 42 * 42},
+        {"a diagonal pair whose bounding box is mostly unchanged",
+         {{square, {100, 100}}, {square, {300, 300}}},
+         2,
+         2 * 42 * 42},
+        {"neighbours a few pixels apart", {{square, {100, 100}}, {square, {150, 100}}}, 1, 92 * 42},
+        {"a change inside another", {{block, {400, 300}}, {square, {400, 300}}}, 1, 102 * 102},
+        {"crossing bars, their overlap drawn twice rather than their bounding box",
+         {{bar, {400, 300}}, {post, {400, 300}}},
+         2,
+         2 * 402 * 12},
+    };
+    rt::Renderer& renderer = rt::Renderer::instance();
+    renderer.setDamageCheck(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->removeAllChildren();
+        std::vector<rt::Sprite*> sprites;
+        for (const Place& p : c.changing) {
+            rt::Sprite* s = root()->addChild(rt::Sprite::create(p.file));
+            s->setPosition(p.at.x, p.at.y);
+            sprites.push_back(s);
+        }
+        drawFrame();
+        int64_t differing = renderer.damageCheck().differing;
+        for (rt::Sprite* s : sprites)
+            s->setColor({0, 255, 0});
+        drawFrame();
+        EXPECT_EQ(renderer.damage().rects().size(), c.rects);
+        EXPECT_EQ(renderer.damage().damagedArea(), c.area);
+        EXPECT_EQ(renderer.damageCheck().differing, differing);
+    }
+    renderer.setDamageCheck(false);
+}
+
 TEST_F(FrameDamageTest, AResizeOrAnotherSceneIsDrawnWhole) {
     std::string red = test::writeSolidPicture(dir_, "red.png", 40, 40, {255, 0, 0, 255});
     root()->addChild(rt::Sprite::create(red))->setPosition(200, 200);

@@ -185,6 +185,9 @@ TEST_F(RendererTest, TintAndOpacityMultiplyTheColourOverWhatIsBelow) {
 TEST_F(RendererTest, PicturesShareADrawCallUntilTheUnitsRunOutOrTheStateChangesAndKeepTheDrawingOrder) {
     int units = rt::Renderer::instance().picturesPerDrawCall();
     ASSERT_GE(units, 8); // what GLES2 promises
+    // The batches alone: nothing left out under opaque pictures, which splits a frame into passes
+    // (OcclusionTest).
+    rt::Renderer::instance().setOcclusion(false);
     // One more picture than a draw call can take, each its own colour.
     std::vector<std::string> files;
     std::vector<rt::Color4B> colours;
@@ -279,84 +282,6 @@ TEST_F(RendererTest, PicturesShareADrawCallUntilTheUnitsRunOutOrTheStateChangesA
     drawFrame();
     for (int i = 0; i <= units; ++i)
         EXPECT_TRUE(near(pixel(20 + 25 * (i % 36), 20 + 25 * (i / 36)), colours[i])) << "picture " << i;
-}
-
-TEST_F(RendererTest, WhatAFullScreenOpaquePictureCoversIsLeftOutAndNothingElse) {
-    std::string wall = test::writeSolidPicture(dir_, "wall.png", 960, 640, kBlue);
-    std::string red = test::writeSolidPicture(dir_, "red.png", 40, 40, kRed);
-    std::string holed = test::writePicture(dir_, "holed.png", 960, 640, [](int x, int y) {
-        return x < 200 && y >= 440 ? rt::Color4B{0, 0, 0, 0} : kBlue;
-    });
-    auto add = [&](const std::string& file, float x, float y) {
-        auto s = rt::Sprite::create(file);
-        s->setPosition(x, y);
-        return root()->addChild(std::move(s));
-    };
-    struct Case {
-        const char* name;
-        std::function<void()> build;
-        int vertices;      // drawn: 4 a sprite
-        rt::Color4B below; // where the first sprite sits, below the picture (at (100, 100) unless said)
-        rt::Color4B above; // at (500, 300), where a red sprite sits above the picture
-        rt::Vec2 belowAt{100, 100};
-    };
-    const rt::Color4B kHalfRed{128, 0, 127, 255};
-    const std::vector<Case> cases = {
-        {"the opaque picture hides the sprite below it, not the one above",
-         [&] {
-             add(red, 100, 100);
-             add(wall, 480, 320);
-             add(red, 500, 300);
-         },
-         8, kBlue, kRed},
-        {"a picture at half opacity hides nothing",
-         [&] {
-             add(red, 100, 100);
-             add(wall, 480, 320)->setOpacity(128);
-             add(red, 500, 300);
-         },
-         12, kHalfRed, kRed},
-        {"a picture with transparent pixels hides nothing",
-         [&] {
-             add(red, 100, 100);
-             add(holed, 480, 320);
-             add(red, 500, 300);
-         },
-         12, kRed, kRed},
-        {"a picture that leaves a strip of the screen open hides nothing",
-         [&] {
-             add(red, 100, 10);
-             add(wall, 480, 330);
-             add(red, 500, 300);
-         },
-         12,
-         kRed,
-         kRed,
-         {100, 4}},
-        {"a turned picture hides nothing",
-         [&] {
-             add(red, 100, 100);
-             add(wall, 480, 320)->setRotation(0.5f);
-             add(red, 500, 300);
-         },
-         12, kBlue, kRed},
-        {"the same picture drawn small before it is hidden within its own run",
-         [&] {
-             add(wall, 100, 100)->setScale(0.05f);
-             add(wall, 480, 320);
-             add(red, 500, 300);
-         },
-         8, kBlue, kRed},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        root()->removeAllChildren();
-        c.build();
-        drawFrame();
-        EXPECT_EQ(rt::Renderer::instance().stats().vertices, c.vertices);
-        EXPECT_TRUE(near(pixel(static_cast<int>(c.belowAt.x), static_cast<int>(c.belowAt.y)), c.below));
-        EXPECT_TRUE(near(pixel(500, 300), c.above));
-    }
 }
 
 TEST_F(RendererTest, OnlySpritesDrawnTexelForPixelLoseTheirSmoothEdges) {

@@ -144,7 +144,8 @@ TEST_P(ItemGridActivities, TheGridShowsTheChosenCategoryAndPage) {
 }
 
 // A category button or an arrow returns the eye at once and takes no moves; a thumbnail returns it too,
-// but the eye follows the finger again afterwards.
+// but the eye follows the finger again afterwards. The finger goes beside the girl, not level with her eye
+// (where the eye, by its rule, does not move).
 TEST_P(ItemGridActivities, OnlyAThumbnailTapIsFollowedByTheFinger) {
     struct Case {
         const char* down;
@@ -155,14 +156,14 @@ TEST_P(ItemGridActivities, OnlyAThumbnailTapIsFollowedByTheFinger) {
         auto run = settled();
         run->script("tap @btn_2\ndown " + std::string(c.down));
         EXPECT_TRUE(eyeAtRest(*run));
-        run->script("move 480 60");
+        run->script("move 560 60");
         EXPECT_EQ(!eyeAtRest(*run), c.eyeFollows);
-        run->script("up 480 60");
+        run->script("up 560 60");
         EXPECT_TRUE(eyeAtRest(*run));
     }
     // A touch beside everything is followed.
     auto run = settled();
-    run->script("down 480 60");
+    run->script("down 560 60");
     EXPECT_FALSE(eyeAtRest(*run));
 }
 
