@@ -10,7 +10,8 @@
 // (build-web/web), several to compare builds; each figure is the median of N runs (default 3), runs of
 // the window and of each page taking turns. Timed are N frames (default 300) after each scene's settle
 // frames, counted from the game's start on both sides (the page's by its game time). --floors also times
-// what Chromium itself costs at the game's frame rate (see `floors`), once a round.
+// what Chromium itself costs at the game's frame rate (see `floors`), once a round (with --scene none,
+// alone).
 //   LUMORA_NODE_MODULES: where puppeteer-core is installed.
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -36,7 +37,7 @@ const scenes = {
 
 function usage(message) {
   console.error(`web-window: ${message}\nusage: node bench/web-window.mjs --native BUILD [--page [LABEL=]DIR]... ` +
-    `[--repeat N] [--frames N] [--scene NAME]... [--floors]\nscenes: ${Object.keys(scenes).join(', ')}`);
+    `[--repeat N] [--frames N] [--scene NAME]... [--floors]\nscenes: ${Object.keys(scenes).join(', ')}, none (only the floors)`);
   process.exit(2);
 }
 
@@ -52,12 +53,13 @@ function parseArgs(argv) {
     } else if (argv[i] === '--repeat') o.repeat = count('--repeat');
     else if (argv[i] === '--frames') o.frames = count('--frames');
     else if (argv[i] === '--floors') o.floors = true;
-    else if (argv[i] === '--scene') { const s = value(); if (!scenes[s]) usage(`no scene "${s}"`); o.scenes.push(s); }
+    else if (argv[i] === '--scene') { const s = value(); if (!scenes[s] && s !== 'none') usage(`no scene "${s}"`); o.scenes.push(s); }
     else usage(`unknown argument ${argv[i]}`);
   }
   if (!o.native) usage('--native is needed');
   if (!o.pages.length) usage('at least one --page is needed');
   if (!o.scenes.length) o.scenes = Object.keys(scenes);
+  o.scenes = o.scenes.filter((s) => s !== 'none'); // --scene none: only the floors
   return o;
 }
 
@@ -102,9 +104,10 @@ function nativeRun(o, s) {
 }
 
 // What Chromium itself costs a page at the game's frame rate, measured as the game's page is: a page that
-// only asks for animation frames, and one that draws 16 x 16 pixels a frame with WebGL, out of sight, and
-// copies them to a 2D canvas (as the game's page shows itself where WebGL is drawn in software). Each
-// counts its frames as the game does (window.lumora.time).
+// only asks for animation frames; one whose WebGL canvas keeps its drawing buffer, as the game's does, and
+// changes 16 x 16 pixels of it a frame; and one that draws those with WebGL out of sight and copies them to
+// a 2D canvas (the other way to show a frame drawn where it changed). Each counts its frames as the game
+// does (window.lumora.time).
 const floorPage = (draw) => `<!doctype html><body style="margin:0"><canvas id="c" width="960" height="640"></canvas>
 <script>
 window.lumora = { time: 0, exitStatus: null };
@@ -117,6 +120,16 @@ requestAnimationFrame(function frame(now) {
 </script>`;
 const floors = {
   'animation frames only': floorPage(() => () => {}),
+  'a kept WebGL canvas, 16 x 16 pixels changed a frame': floorPage((canvas) => {
+    const gl = canvas.getContext('webgl', { alpha: false, antialias: false, preserveDrawingBuffer: true });
+    let n = 0;
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(0, 0, 16, 16);
+    return () => {
+      gl.clearColor((++n % 256) / 255, 0, 0, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+    };
+  }),
   'WebGL out of sight, 16 x 16 pixels a frame copied to a 2D canvas': floorPage((canvas) => {
     const gl = new OffscreenCanvas(960, 640).getContext('webgl', { alpha: false, antialias: false });
     const shown = canvas.getContext('2d', { alpha: false });
