@@ -111,6 +111,13 @@ function nativeRun(o, s) {
 const floorPage = (draw) => `<!doctype html><body style="margin:0"><canvas id="c" width="960" height="640"></canvas>
 <script>
 window.lumora = { time: 0, exitStatus: null };
+// A function that gives the 16 x 16 pixels at the corner of \`gl\`'s drawing buffer another colour.
+function changeCorner(gl) {
+  let n = 0;
+  gl.enable(gl.SCISSOR_TEST);
+  gl.scissor(0, 0, 16, 16);
+  return () => { gl.clearColor((++n % 256) / 255, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); };
+}
 const draw = (${draw})(document.getElementById('c'));
 let due = 0;
 requestAnimationFrame(function frame(now) {
@@ -120,26 +127,13 @@ requestAnimationFrame(function frame(now) {
 </script>`;
 const floors = {
   'animation frames only': floorPage(() => () => {}),
-  'a kept WebGL canvas, 16 x 16 pixels changed a frame': floorPage((canvas) => {
-    const gl = canvas.getContext('webgl', { alpha: false, antialias: false, preserveDrawingBuffer: true });
-    let n = 0;
-    gl.enable(gl.SCISSOR_TEST);
-    gl.scissor(0, 0, 16, 16);
-    return () => {
-      gl.clearColor((++n % 256) / 255, 0, 0, 1);
-      gl.clear(gl.COLOR_BUFFER_BIT);
-    };
-  }),
+  'a kept WebGL canvas, 16 x 16 pixels changed a frame': floorPage((canvas) =>
+    changeCorner(canvas.getContext('webgl', { alpha: false, antialias: false, preserveDrawingBuffer: true }))),
   'WebGL out of sight, 16 x 16 pixels a frame copied to a 2D canvas': floorPage((canvas) => {
     const gl = new OffscreenCanvas(960, 640).getContext('webgl', { alpha: false, antialias: false });
-    const shown = canvas.getContext('2d', { alpha: false });
-    const pixels = new ImageData(16, 16);
-    let n = 0;
-    gl.enable(gl.SCISSOR_TEST);
-    gl.scissor(0, 0, 16, 16);
+    const change = changeCorner(gl), shown = canvas.getContext('2d', { alpha: false }), pixels = new ImageData(16, 16);
     return () => {
-      gl.clearColor((++n % 256) / 255, 0, 0, 1);
-      gl.clear(gl.COLOR_BUFFER_BIT);
+      change();
       gl.readPixels(0, 0, 16, 16, gl.RGBA, gl.UNSIGNED_BYTE, pixels.data);
       shown.putImageData(pixels, 0, 0);
     };

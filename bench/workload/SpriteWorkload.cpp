@@ -3,12 +3,15 @@
 // i mod 20, so consecutive sprites never share one), each moving, fading and scaling for ever with linear
 // timing; a fixed step of 1/30 s, no frame cap.
 //
-//   lumora_sprites MODE [--frames N] [--sprites N] [--empty] [--still] [--no-atlas] [--markers WARMUP]
+//   lumora_sprites MODE [--frames N] [--sprites N] [--empty] [--still] [--no-atlas] [--no-runtime-atlas]
+//                  [--markers WARMUP]
 //     MODE: update (no drawing), window (drawn into a window), offscreen (drawn every frame, no window)
 //     --sprites: how many sprites (default 300)
 //     --empty: the same run with no sprites, for the net figures
 //     --still: the sprites stand still (nothing on screen changes after the first frame)
 //     --no-atlas: the pictures are not put on an atlas page by the pack tool first
+//     --no-runtime-atlas: with --no-atlas, nor on the runtime atlas's pages when first drawn: each picture
+//       stays a texture of its own
 //     --markers: for bench/peers/compare, as the peers' programs do: "start" after WARMUP frames, "end"
 //       after N more, then it waits for its standard input to close
 //
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,12 +95,12 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: lumora_sprites update|window|offscreen [--frames N] [--sprites N] [--empty] "
-                     "[--no-atlas] [--still] [--markers WARMUP]\n");
+                     "[--no-atlas] [--no-runtime-atlas] [--still] [--markers WARMUP]\n");
         return 2;
     }
     std::string mode = argv[1];
     int frames = 3000, sprites = 300, warmup = -1;
-    bool empty = false, atlas = true, still = false;
+    bool empty = false, atlas = true, runtimeAtlas = true, still = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
             empty = true;
         else if (std::strcmp(argv[i], "--no-atlas") == 0)
             atlas = false;
+        else if (std::strcmp(argv[i], "--no-runtime-atlas") == 0)
+            runtimeAtlas = false;
         else if (std::strcmp(argv[i], "--still") == 0)
             still = true;
     }
@@ -129,6 +135,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "atlas: %s\n", error.c_str());
         return 1;
     }
+    if (!atlas && !runtimeAtlas)
+        std::ofstream(dir / "atlas.json") << R"({"pages": [], "runtimePages": false})";
 
     PlayerConfig config;
     config.headless = mode != "window";

@@ -16,6 +16,17 @@
 
 namespace test {
 
+// The plain colours picture fixtures are made of (a test takes them with `using namespace test::colors`).
+namespace colors {
+inline constexpr rt::Color4B kClear{0, 0, 0, 0};
+inline constexpr rt::Color4B kBlack{0, 0, 0, 255};
+inline constexpr rt::Color4B kWhite{255, 255, 255, 255};
+inline constexpr rt::Color4B kRed{255, 0, 0, 255};
+inline constexpr rt::Color4B kGreen{0, 255, 0, 255};
+inline constexpr rt::Color4B kBlue{0, 0, 255, 255};
+inline constexpr rt::Color4B kMagenta{255, 0, 255, 255};
+} // namespace colors
+
 // Writes a PNG of w x h pixels coloured by `pixel(x, y)` (y from the top) and returns its full path.
 std::string writePicture(const std::string& dir, const std::string& name, int w, int h,
                          const std::function<rt::Color4B(int x, int y)>& pixel);

@@ -45,11 +45,7 @@ protected:
     PixelCollision* hit_ = nullptr;
 };
 
-constexpr rt::Color4B kRed{255, 0, 0, 255};
-constexpr rt::Color4B kGreen{0, 255, 0, 255};
-constexpr rt::Color4B kBlue{0, 0, 255, 255};
-constexpr rt::Color4B kMagenta{255, 0, 255, 255};
-constexpr rt::Color4B kClear{0, 0, 0, 0};
+using namespace test::colors;
 
 TEST_F(PixelCollisionTest, APointHitsOnlyWhereTheSpriteDrawsRed) {
     struct Case {

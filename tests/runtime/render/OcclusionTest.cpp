@@ -17,11 +17,7 @@ namespace {
 using test::near;
 using test::RenderFixture;
 
-constexpr rt::Color4B kClear{0, 0, 0, 0};
-constexpr rt::Color4B kRed{255, 0, 0, 255};
-constexpr rt::Color4B kGreen{0, 255, 0, 255};
-constexpr rt::Color4B kBlue{0, 0, 255, 255};
-constexpr rt::Color4B kWhite{255, 255, 255, 255};
+using namespace test::colors;
 
 std::vector<uint8_t> picture(int w, int h, const std::function<rt::Color4B(int, int)>& colour) {
     std::vector<uint8_t> rgba;

@@ -27,10 +27,7 @@ namespace {
 using test::near;
 using test::RenderFixture;
 
-constexpr rt::Color4B kBlack{0, 0, 0, 255};
-constexpr rt::Color4B kRed{255, 0, 0, 255};
-constexpr rt::Color4B kGreen{0, 255, 0, 255};
-constexpr rt::Color4B kBlue{0, 0, 255, 255};
+using namespace test::colors;
 
 class RendererTest : public RenderFixture {
 protected:

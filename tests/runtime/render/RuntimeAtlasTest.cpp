@@ -16,10 +16,7 @@ namespace {
 
 using test::near;
 
-constexpr rt::Color4B kRed{255, 0, 0, 255};
-constexpr rt::Color4B kGreen{0, 255, 0, 255};
-constexpr rt::Color4B kBlue{0, 0, 255, 255};
-constexpr rt::Color4B kWhite{255, 255, 255, 255};
+using namespace test::colors;
 
 class RuntimeAtlasTest : public test::RenderFixture {
 protected:

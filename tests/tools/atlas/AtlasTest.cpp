@@ -14,10 +14,7 @@ namespace {
 
 using test::near;
 
-constexpr rt::Color4B kBlack{0, 0, 0, 255};
-constexpr rt::Color4B kRed{255, 0, 0, 255};
-constexpr rt::Color4B kGreen{0, 255, 0, 255};
-constexpr rt::Color4B kBlue{0, 0, 255, 255};
+using namespace test::colors;
 
 class AtlasTest : public test::RenderFixture {
 protected:
