@@ -68,6 +68,7 @@ void Batcher::attach() {
     units_ = std::clamp(static_cast<int>(driverUnits), 1, kMaxUnits);
     multi_.reset();
     bound_ = 0;
+    held_ = 1;
     if (units_ < 2) return;
     multi_ = multiProgram(units_);
     if (!checkSampling()) {
@@ -228,6 +229,7 @@ void Batcher::flush() {
                 draw(runs_[r].firstIndex, end - runs_[r].firstIndex);
             }
         } else {
+            if (perVertex) emptyUnitsFrom(bound_);
             for (int i = bound_; i-- > 0;) {
                 glActiveTexture(GL_TEXTURE0 + i);
                 glBindTexture(GL_TEXTURE_2D, textures_[i]->glName());
@@ -235,6 +237,7 @@ void Batcher::flush() {
             }
             draw(0, indices_.size());
         }
+        held_ = std::max(held_, bound_);
         if (replace) glEnable(GL_BLEND);
     }
     vertices_.clear();
@@ -242,6 +245,18 @@ void Batcher::flush() {
     runs_.clear();
     area_ = 0;
     bound_ = 0;
+}
+
+// The program that reads the unit of each vertex declares a sampler for every unit, so llvmpipe keys its
+// compiled variants on what all of them hold: a picture left on a unit by an earlier batch would make a new
+// variant (compiled on the main thread in tens to hundreds of milliseconds) for each combination of
+// leftovers. Units the batch does not use are left empty instead.
+void Batcher::emptyUnitsFrom(int first) {
+    for (int i = first; i < held_; ++i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    held_ = first;
 }
 
 // Sends the gathered vertices and indices to GL for the program in use; `unitAttribute` says whether it

@@ -60,6 +60,8 @@ private:
     int unitFor(const Material& material, uint32_t count);
     // Whether one draw call that reads the unit of each vertex costs less than a draw call for each run.
     bool unitPerVertexPays() const;
+    // Leaves units `first` up to those held empty.
+    void emptyUnitsFrom(int first);
     void upload(bool unitAttribute);
     void draw(size_t firstIndex, size_t count);
     bool checkSampling();
@@ -75,6 +77,7 @@ private:
     Texture* textures_[kMaxUnits] = {};
     bool nearest_[kMaxUnits] = {};
     int bound_ = 0; // units in use
+    int held_ = 1;  // units from 0 up that may still hold a picture of an earlier batch
     std::vector<UnitVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Run> runs_;
