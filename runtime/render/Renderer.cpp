@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #if defined(__GLIBC__)
@@ -396,12 +397,18 @@ void Renderer::compareWithWholeRedraw(RenderQueue& queue) {
     size_t first = std::mismatch(repaired.begin(), repaired.end(), whole.begin()).first - repaired.begin();
     if (first == repaired.size()) return;
     ++damageCheck_.differing;
-    int count = 0;
-    for (size_t i = 0; i < repaired.size(); i += 4)
+    int count = 0, most = 0;
+    for (size_t i = 0; i < repaired.size(); i += 4) {
         count += std::memcmp(&repaired[i], &whole[i], 4) != 0;
-    log("damage check: the frame drawn where damaged differs from a whole redraw in %d pixels, the first at "
-        "(%d, %d) from the bottom left",
-        count, static_cast<int>(first / 4 % width), static_cast<int>(first / 4 / width));
+        for (size_t c = i; c < i + 4; ++c)
+            most = std::max(most, std::abs(repaired[c] - whole[c]));
+    }
+    // A software rasteriser may round a pixel differently when what else it draws with it differs (Mesa's
+    // llvmpipe: its fixed-point path for simple pictures), by 1/255; what missed damage leaves mostly differs
+    // by more.
+    log("damage check: the frame drawn where damaged differs from a whole redraw in %d pixels, "
+        "by up to %d/255, the first at (%d, %d) from the bottom left",
+        count, most, static_cast<int>(first / 4 % width), static_cast<int>(first / 4 / width));
 }
 
 void Renderer::clear(Color4B colour) {
