@@ -296,8 +296,6 @@ void Renderer::drawFrame(const FrameContent& frame) {
     lastShown_ = frame.scene;
     damage_.compare(queue, design, width, height);
     if (!captures_.empty()) damage_.damageWhole();
-    occlusion_.gather(queue, {width / std::max(design.width, 1.f), height / std::max(design.height, 1.f)},
-                      width, height);
     bool window = context_->hasWindow();
     if (window && context_->takeExposed()) shown_ = false;
     stats_.damagedPixels = damage_.damagedArea();
@@ -309,6 +307,9 @@ void Renderer::drawFrame(const FrameContent& frame) {
         return;
     }
 
+    // What opaque pictures hide, for the frame that is drawn.
+    occlusion_.gather(queue, {width / std::max(design.width, 1.f), height / std::max(design.height, 1.f)},
+                      width, height);
     inFrame_ = true;
     if (reads || !window) {
         drawIntoFrameTarget(queue, overlayFrom, width, height, design);
